@@ -9,23 +9,21 @@
 #include "cli/messages.h"
 #include "cli/option_checks.h"
 #include "cli/output_targets.h"
-#include "export/export_state.h"
 
 namespace {
 
 constexpr const char* kProgram = "drummap-export";
 
 // "midnam,reaper" as its formats; false when a name is none.
-bool ParseFormatList(const std::string& list, std::vector<const DrumMapFormatInfo*>& formats,
-                     std::string& bad) {
+bool ParseFormatList(const std::string& list, std::vector<const FormatRow*>& formats, std::string& bad) {
   formats.clear();
   std::size_t start = 0;
   for (;;) {
     const std::size_t comma = list.find(',', start);
     const std::string name =
         list.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-    const DrumMapFormatInfo* format = FindDrumMapFormat(name.c_str());
-    if (format == nullptr) {
+    const FormatRow* format = FindDrumMapFormat(name);
+    if (format == nullptr || format->write == nullptr) {
       bad = name;
       return false;
     }
@@ -35,37 +33,42 @@ bool ParseFormatList(const std::string& list, std::vector<const DrumMapFormatInf
   }
 }
 
-// The command-line names of all formats, joined: "xml|binary", "xml or binary".
-std::string FormatNames(const char* bar, const char* lastBar) {
+// The command-line names of the formats, joined: "xml|binary", "xml or binary".
+std::string FormatNames(const std::vector<const FormatRow*>& rows, const char* bar, const char* lastBar) {
   std::string names;
-  for (std::size_t i = 0; i < kDrumMapFormats.size(); ++i) {
-    if (i > 0) names += i + 1 == kDrumMapFormats.size() ? lastBar : bar;
-    names += kDrumMapFormats[i].commandLineName;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (i > 0) names += i + 1 == rows.size() ? lastBar : bar;
+    names += rows[i]->commandLineName;
   }
   return names;
 }
 
-// "Formats:" and a line for each format of the format table.
+// "Formats:" and a line for each format written.
 std::string FormatList() {
   std::string text = "Formats:\n";
-  for (std::size_t i = 0; i < kDrumMapFormats.size(); ++i) {
-    const DrumMapFormatInfo& format = kDrumMapFormats[i];
-    std::string name = format.commandLineName;
+  const std::vector<const FormatRow*> rows = WrittenFormats();
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    std::string name = rows[i]->commandLineName;
     name.resize(std::max<std::size_t>(name.size() + 2, 11), ' ');
-    text += "  " + name + format.description + " (." + format.defaultExtension + ")" +
+    text += "  " + name + rows[i]->description + " (." + rows[i]->defaultExtension + ")" +
             (i == 0 ? ", the default" : "") + "\n";
   }
   return text;
+}
+
+const FormatRow* FindReadFormat(const std::string& name) {
+  const FormatRow* row = FindDrumMapFormat(name);
+  return row != nullptr && row->read != nullptr ? row : nullptr;
 }
 
 // The command line of drummap-export, bound to `options`: one call an
 // option; a new option is added here and appears in --help by itself.
 void DefineCommandLine(CLI::App& app, Options& options) {
   app.description(
-      "Writes a drum map or a note-name file for the pads named in each INPUT: a kit,\n"
+      "Writes a drum map or a note-name file for the notes named in each INPUT: a kit,\n"
       "or a drum map or note-name file of any format it writes, or a table.");
   app.footer(FormatList() +
-             "midnam, reaper and pitchlist list the named pads in note order and are\n"
+             "midnam, reaper and pitchlist list the named notes in note order and are\n"
              "written in UTF-8: an input whose names are valid UTF-8 is taken as it is,\n"
              "any other as Windows-1252; so is the map's name, on its own.\n"
              "Inputs: a kit is a text file with one pad name a line, pad 0 (note 24) first.\n"
@@ -81,8 +84,10 @@ void DefineCommandLine(CLI::App& app, Options& options) {
              "or semicolon; else a kit. A kit whose every name begins with a different\n"
              "number 0-127 and a blank therefore reads as REAPER note names: give --from\n"
              "kit. A file that is none of them (binary data, an XML file of another kind)\n"
-             "is refused. Note n goes to pad n-24; a named note outside 24-119 is left out\n"
-             "with a warning (an error with --strict), and of a note named twice the first\n"
+             "is refused. Every note 0-127 keeps its name, and its settings (output note,\n"
+             "channel, mute, display note, head symbol, voice), colour and place in the\n"
+             "list where the output holds them; what an output cannot hold is said in one\n"
+             "line for each kind (an error with --strict). Of a note named twice the first\n"
              "name counts, with a warning. A name that begins with its own note's name as\n"
              "\"Add note names\" writes it ([C0]Kick, or C0Kick in the binary map) loses\n"
              "that prefix. The map's name is NAME, else the one the file gives (the XML\n"
@@ -105,13 +110,13 @@ void DefineCommandLine(CLI::App& app, Options& options) {
            ParseFormatList(value, options.formats, bad);
          },
          std::string("the files' formats, one or several joined by commas (default ") +
-             kDrumMapFormats[0].commandLineName + ")")
-      ->type_name(FormatNames("|", "|") + ",...")
+             kFormats[0].commandLineName + ")")
+      ->type_name(FormatNames(WrittenFormats(), "|", "|") + ",...")
       ->check(Valid([](const std::string& value) {
-        std::vector<const DrumMapFormatInfo*> formats;
+        std::vector<const FormatRow*> formats;
         std::string bad;
         if (ParseFormatList(value, formats, bad)) return std::string();
-        return "unknown format '" + bad + "' (" + FormatNames(", ", " or ") + ")";
+        return "unknown format '" + bad + "' (" + FormatNames(WrittenFormats(), ", ", " or ") + ")";
       }));
   app.add_option_function<std::string>(
          "--name",
@@ -121,29 +126,25 @@ void DefineCommandLine(CLI::App& app, Options& options) {
          },
          "the drum map's name, at most 55 bytes (default: the input's, see below)")
       ->type_name("NAME")
-      ->check(AtMostBytes(kMapNameSize - 1, "the name"));
+      ->check(AtMostBytes(kMapNameMaxBytes, "the name"));
   app.add_option_function<std::string>(
-         "--from",
-         [&options](const std::string& value) {
-           options.input.formatGiven = FindInputFormat(value, options.input.format);
-         },
+         "--from", [&options](const std::string& value) { options.input.format = FindReadFormat(value); },
          "read every INPUT as this kind of file instead of finding it from the content")
-      ->type_name("kit|xml|binary|midnam|reaper|pitchlist|csv")
+      ->type_name(FormatNames(ReadFormats(), "|", "|"))
       ->check(Valid([](const std::string& value) {
-        InputFormat format;
-        return FindInputFormat(value, format) ? std::string()
-                                              : "unknown input format '" + value +
-                                                    "' (kit, xml, binary, midnam, reaper, pitchlist or csv)";
+        return FindReadFormat(value) != nullptr ? std::string()
+                                                : "unknown input format '" + value + "' (" +
+                                                      FormatNames(ReadFormats(), ", ", " or ") + ")";
       }));
   app.add_option("--model", options.input.read.model,
                  "MIDI name documents: read the device with this model (default: the\n"
                  "document's first device)")
       ->type_name("MODEL");
   app.add_flag("--strict", options.strict,
-               "refuse an input that names notes outside the pads (24-119) instead of\n"
-               "leaving them out with a warning")
+               "refuse to write a file that cannot hold everything the input holds\n"
+               "(settings, colours, order, whole names) instead of saying what is lost")
       ->disable_flag_override();
-  app.add_flag("--keep-prefixes", options.input.keepPrefixes,
+  app.add_flag("--keep-prefixes", options.input.read.keepPrefixes,
                "keep note names in front of the names read ([C0]Kick stays [C0]Kick)")
       ->disable_flag_override();
   app.add_flag_callback(
@@ -152,7 +153,8 @@ void DefineCommandLine(CLI::App& app, Options& options) {
       ->disable_flag_override();
   app.add_flag_callback(
          "--keep-order", [&options] { options.moveEmptyPads = false; },
-         "drum maps: list notes in note order instead of named pads first")
+         "drum maps and pitch lists: list notes in note order instead of the input's\n"
+         "order or named notes first")
       ->disable_flag_override();
   app.add_option("--octave-of-note-60", options.octaveOfNote60,
                  "the octave in the note names of note 60: 3 (default, note 24 is C0), 4 or 5;\n"
@@ -163,7 +165,7 @@ void DefineCommandLine(CLI::App& app, Options& options) {
       }));
   app.add_option_function<std::string>(
          "--fill-empty", [&options](const std::string&) { options.fillEmptyWithGeneralMidi = true; },
-         "gm: empty pads on General MIDI percussion notes (35-81) get the standard\n"
+         "gm: unnamed General MIDI percussion notes (35-81) get the standard\n"
          "names (Acoustic Bass Drum ... Open Triangle)")
       ->type_name("gm")
       ->check(Valid([](const std::string& value) {
@@ -178,7 +180,7 @@ void DefineCommandLine(CLI::App& app, Options& options) {
                  "cannot hold replaced by _")
       ->type_name("PATH")
       ->check(NotEmpty("the output path"))
-      ->check(AtMostBytes(kFilePathSize - 1, "the output path"));
+      ->check(AtMostBytes(kOutputPathMaxBytes, "the output path"));
   app.add_option("INPUT", options.inputs, "the files to read: kits, drum maps, note-name files, tables")
       ->type_name("")
       ->required()

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "cli/drum_map_reading.h"
-#include "writers/drum_map_format.h"
-#include "writers/note_name.h"
+#include "formats/conversion.h"
+#include "formats/format_table.h"
+#include "model/note_name.h"
 
 // What the command line asks for.
 struct Options {
-  std::vector<const DrumMapFormatInfo*> formats{&kDrumMapFormats[0]};
+  std::vector<const FormatRow*> formats{&kFormats[0]};
   std::string name = "Untitled";
   bool nameGiven = false;
   bool noteNames = true;

@@ -1,43 +1,24 @@
 #include "cli/drummap_export.h"
 
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "cli/command_line.h"
-#include "cli/drum_map_reading.h"
-#include "cli/kit_file.h"
 #include "cli/messages.h"
 #include "cli/output_targets.h"
-#include "export/export_state.h"
-#include "platform/file_ops.h"
-#include "writers/drum_map_format.h"
-#include "writers/general_midi_percussion.h"
-#include "writers/utf8_conversion.h"
-#include "writers/write_capture.h"
-#include "writers/write_failure.h"
+#include "codec/utf8_conversion.h"
+#include "files/atomic_file.h"
+#include "files/file_ops.h"
+#include "files/input_file.h"
+#include "files/write_failure.h"
+#include "formats/conversion.h"
+#include "formats/format_table.h"
+#include "model/general_midi_percussion.h"
+#include "writers/note_list.h"
 
 namespace {
 
 constexpr const char* kProgram = "drummap-export";
-
-// Writes one file of the map in the export state to `path`, or to standard
-// output for "-": the map is formed in memory and goes out in one piece.
-bool WriteOne(const std::string& path, std::ostream& out, std::ostream& err) {
-  CopyText(exportState.filePath, path.c_str());
-  const bool toStandardOutput = path == "-";
-  std::string bytes;
-  std::optional<ScopedWriteCapture> capture;
-  if (toStandardOutput) capture.emplace(bytes);
-  if (!WriteDrumMap()) {
-    const std::string reason = LastWriteFailure();
-    Failure(err, toStandardOutput ? "standard output" : path,
-            reason.empty() ? "the drum map could not be written" : reason);
-    return false;
-  }
-  if (toStandardOutput) return PutOnStandardOutput(out, err, bytes) == 0;
-  return PutOnStandardOutput(out, err, Printable(path) + "\n") == 0;
-}
 
 // The run's inputs that exist, each with its identity: found once, so that
 // checking an output against them costs one look at the output.
@@ -57,11 +38,11 @@ std::vector<InputFile> FindInputFiles(const std::vector<std::string>& inputs) {
 
 // Why `path` may not be written: it is one of the run's inputs (kits and
 // REAPER note names are both .txt), or empty.
-std::string IsAnInput(const std::string& path, const std::string& input, InputFormat format,
+std::string IsAnInput(const std::string& path, const std::string& input, const FormatRow& format,
                       const std::vector<InputFile>& inputs) {
   FileId id;
   if (path == "-" || !FindFileId(path.c_str(), id)) return std::string();
-  if (format == InputFormat::kKit)
+  if (format.format == DrumMapFormat::kKit)
     for (const InputFile& file : inputs)
       if (file.path == input && file.id == id)
         return "is the kit file " + input + "; the kit is never overwritten";
@@ -70,33 +51,49 @@ std::string IsAnInput(const std::string& path, const std::string& input, InputFo
   return std::string();
 }
 
-// Fills the export state with one input's pads and the options, as the
-// wizard fills it from the host's kit, and writes it in every format asked
-// for. False when any file failed.
-bool WriteInput(const std::string& input, const InputMap& map, const std::string& name,
-                const Options& options, const std::vector<InputFile>& inputs, OutputTargets& targets,
-                std::ostream& out, std::ostream& err) {
-  const std::vector<std::string>& pads = map.pads;
-  ResetExportState();
-  // The map's name and the path come from this command line or from a name
-  // field of their own: valid UTF-8 is taken as UTF-8 whatever the pads are.
-  const ScopedUtf8Conversion conversion(KitTextConversion(pads), &Utf8AsIs);
-  for (int pad = 0; pad < kPadCount; ++pad) SetPadName(pad, pads[static_cast<std::size_t>(pad)].c_str());
-  CopyText(exportState.mapName, name.c_str());
-  exportState.addNoteNames = options.noteNames ? 1 : 0;
-  exportState.moveEmptyPadsToEnd = options.moveEmptyPads ? 1 : 0;
-  exportState.octaveOfNote60 = options.octaveOfNote60;
-  if (options.fillEmptyWithGeneralMidi) FillEmptyPadsWithGeneralMidiNames();
+// Writes one file of the map to `path`, or to standard output for "-": the
+// file is formed in memory and goes out in one piece. What the format
+// cannot hold is said first; with --strict nothing is written then.
+bool WriteOne(const std::string& input, const DrumMap& map, const FormatRow& format, const std::string& path,
+              const Options& options, std::ostream& out, std::ostream& err) {
+  const bool toStandardOutput = path == "-";
+  WriteOptions write;
+  write.addNoteNames = options.noteNames;
+  write.moveEmptyPadsToEnd = options.moveEmptyPads;
+  write.octaveOfNote60 = options.octaveOfNote60;
+  if (!toStandardOutput) write.outputStem = std::string(FileStem(Utf8AsIs(path)));
+  const WriteResult result = WriteMap(map, format, write);
+  const std::string shownPath = toStandardOutput ? "standard output" : path;
+  for (const std::string& loss : result.losses) {
+    if (options.strict)
+      Failure(err, input + " -> " + shownPath, "--strict: " + loss + "; nothing is written");
+    else
+      Warning(err, input + " -> " + shownPath, loss);
+  }
+  if (options.strict && !result.losses.empty()) return false;
+  if (toStandardOutput) return PutOnStandardOutput(out, err, result.bytes) == 0;
+  if (!WriteWholeFile(path.c_str(), result.bytes)) {
+    const std::string reason = LastWriteFailure();
+    Failure(err, path, reason.empty() ? "the drum map could not be written" : reason);
+    return false;
+  }
+  return PutOnStandardOutput(out, err, Printable(path) + "\n") == 0;
+}
+
+// Writes one input's map in every format asked for. False when any file
+// failed.
+bool WriteInput(const std::string& input, const ReadResult& read, const Options& options,
+                const std::vector<InputFile>& inputs, OutputTargets& targets, std::ostream& out,
+                std::ostream& err) {
   bool ok = true;
-  for (const DrumMapFormatInfo* format : options.formats) {
-    exportState.formatIndex = static_cast<std::int32_t>(format->format);
+  for (const FormatRow* format : options.formats) {
     std::string path;
     std::string reason;
-    if (!targets.Target(name, *format, path, reason) ||
-        !(reason = IsAnInput(path, input, map.format, inputs)).empty()) {
+    if (!targets.Target(read.map.name, *format, path, reason) ||
+        !(reason = IsAnInput(path, input, *read.format, inputs)).empty()) {
       Failure(err, path, reason);
       ok = false;
-    } else if (!WriteOne(path, out, err)) {
+    } else if (!WriteOne(input, read.map, *format, path, options, out, err)) {
       ok = false;
     }
   }
@@ -113,25 +110,25 @@ int RunDrumMapExport(int argc, const char* const* argv, std::ostream& out, std::
   const std::vector<InputFile> inputs = FindInputFiles(options.inputs);
   std::size_t failed = 0;
   for (const std::string& input : options.inputs) {
-    InputMap map;
+    ReadResult read;
+    std::string bytes;
     std::string reason;
-    if (!ReadInput(input, options.input, map, reason)) {
+    if (!ReadInputFile(input, kInputFileMaxBytes, bytes, reason) ||
+        !ReadMapBytes(bytes, options.input, read, reason)) {
       Failure(err, input, reason);
       ++failed;
       continue;
     }
-    for (const std::string& warning : map.warnings) Warning(err, input, warning);
-    if (options.strict && map.notesOutsidePads > 0) {
-      Failure(err, input,
-              "--strict: " + std::to_string(map.notesOutsidePads) +
-                  " named notes outside the pads' notes 24-119; nothing is written");
-      ++failed;
-      continue;
-    }
-    std::string name = options.name;
-    if (!options.nameGiven && map.format != InputFormat::kKit)
-      name = !map.mapName.empty() ? map.mapName : FileStem(input);
-    if (!WriteInput(input, map, name, options, inputs, targets, out, err)) ++failed;
+    for (const std::string& warning : read.warnings) Warning(err, input, warning);
+    // The map's name and the path come from this command line or from a
+    // name field of their own: valid UTF-8 is taken as UTF-8 whatever the
+    // names are.
+    if (options.nameGiven || read.format->format == DrumMapFormat::kKit)
+      read.map.name = options.name;
+    else if (read.map.name.empty())
+      read.map.name = std::string(FileStem(input));
+    if (options.fillEmptyWithGeneralMidi) FillEmptyNotesWithGeneralMidiNames(read.map);
+    if (!WriteInput(input, read, options, inputs, targets, out, err)) ++failed;
   }
   if (failed > 0 && options.inputs.size() > 1)
     err << kProgram << ": " << failed << " of " << options.inputs.size() << " inputs failed\n";

@@ -2,7 +2,7 @@
 
 #include <csignal>
 
-#include "writers/pending_temporary_file.h"
+#include "files/pending_temporary_file.h"
 
 namespace {
 

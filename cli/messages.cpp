@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "writers/utf8_conversion.h"
+#include "codec/utf8_conversion.h"
 
 std::string Printable(const std::string& text) {
   std::string shown;

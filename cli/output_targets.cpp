@@ -4,7 +4,6 @@
 #include <system_error>
 
 #include "cli/output_file_name.h"
-#include "export/export_state.h"
 
 namespace {
 
@@ -38,7 +37,7 @@ std::string OutputTargets::Problem(std::size_t inputs, std::size_t formats) cons
   return std::string();
 }
 
-bool OutputTargets::Target(const std::string& mapName, const DrumMapFormatInfo& format, std::string& path,
+bool OutputTargets::Target(const std::string& mapName, const FormatRow& format, std::string& path,
                            std::string& reason) {
   switch (kind_) {
     case Kind::kFile:
@@ -53,8 +52,8 @@ bool OutputTargets::Target(const std::string& mapName, const DrumMapFormatInfo& 
              DefaultOutputFileName(mapName, format.defaultExtension);
       break;
   }
-  if (path.size() >= static_cast<std::size_t>(kFilePathSize)) {
-    reason = "the path is longer than " + std::to_string(kFilePathSize - 1) + " bytes";
+  if (path.size() > kOutputPathMaxBytes) {
+    reason = "the path is longer than " + std::to_string(kOutputPathMaxBytes) + " bytes";
     return false;
   }
   if (!written_.insert(path).second) {

@@ -7,7 +7,10 @@
 #include <set>
 #include <string>
 
-#include "writers/drum_map_format.h"
+#include "formats/format_table.h"
+
+// The longest output path, as the wizard's path field holds it.
+constexpr std::size_t kOutputPathMaxBytes = 199;
 
 class OutputTargets {
  public:
@@ -26,8 +29,7 @@ class OutputTargets {
   // with a reason when that path is too long or this run wrote it already
   // (the XML and the binary drum map share an extension, and two inputs may
   // share a name).
-  bool Target(const std::string& mapName, const DrumMapFormatInfo& format, std::string& path,
-              std::string& reason);
+  bool Target(const std::string& mapName, const FormatRow& format, std::string& path, std::string& reason);
 
  private:
   enum class Kind { kCurrentFolder, kFile, kStandardOutput, kFolder };

@@ -1,6 +1,6 @@
 #include "export/export_state.h"
 
-#include "writers/note_name.h"
+#include "model/note_name.h"
 
 // Static storage: everything is zero (empty strings) at load except the two
 // options, which start switched on, and the octave of note 60.

@@ -7,9 +7,8 @@
 #include <cstdint>
 #include <cstring>
 
-constexpr int kPadCount = 96;
-constexpr int kFirstPadNote = 24;  // pad k plays note k + 24
-constexpr int kNoteCount = 128;
+#include "model/drum_map.h"
+
 constexpr int kPadNameSize = 255;  // 254 characters and the terminator
 constexpr int kPadNameMaxLength = kPadNameSize - 1;
 constexpr int kStoredPathSize = 256;
@@ -25,10 +24,10 @@ struct ExportState {
   char filePath[kFilePathSize];
   std::int32_t addNoteNames;
   std::int32_t moveEmptyPadsToEnd;
-  std::int32_t formatIndex;  // index into kDrumMapFormats (writers/drum_map_format.h)
+  std::int32_t formatIndex;  // the dialog's list index, a row of kFormats (formats/format_table.h)
   std::int32_t fileSaved;
   // The octave number that note 60 is named with in the note names (3, 4 or
-  // 5; see writers/note_name.h). Only drummap-export changes it.
+  // 5; see model/note_name.h). Only drummap-export changes it.
   std::int32_t octaveOfNote60;
 };
 

@@ -5,9 +5,9 @@
 #include <cstring>
 
 #include "export/export_state.h"
+#include "formats/format_table.h"
 #include "platform/registry_fault_hook.h"
 #include "platform/registry_key.h"
-#include "writers/drum_map_format.h"
 
 namespace {
 

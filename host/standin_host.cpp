@@ -11,9 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "cli/kit_file.h"
+#include "files/input_file.h"
 #include "host/standin_kit.h"
 #include "platform/registry_key.h"
+#include "readers/kit_text.h"
 #include "server/idrum_map_wizard.h"
 
 namespace {
@@ -90,7 +91,9 @@ int RunStandinHost(int argc, const char* const* argv, std::ostream& out, std::os
 
   std::vector<std::string> names;
   std::string reason;
-  if (kitPath != nullptr && !ReadKitFile(kitPath, names, reason)) {
+  std::string kitText;
+  if (kitPath != nullptr && (!ReadInputFile(kitPath, kKitFileMaxBytes, kitText, reason, &KitTextEnd) ||
+                             !ParseKitText(kitText, names, reason))) {
     err << "standin-host: " << kitPath << ": " << reason << '\n';
     return 1;
   }

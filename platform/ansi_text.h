@@ -7,5 +7,5 @@
 
 // `text` read in the ANSI code page (MultiByteToWideChar with CP_ACP), given
 // back in UTF-8 (WideCharToMultiByte with CP_UTF8). A Utf8Conversion
-// (writers/utf8_conversion.h).
+// (codec/utf8_conversion.h).
 std::string AnsiToUtf8(std::string_view text);

@@ -2,8 +2,8 @@
 
 #include <climits>
 
+#include "codec/utf8_conversion.h"
 #include "platform/ansi_text.h"
-#include "writers/utf8_conversion.h"
 
 std::string AnsiToUtf8(std::string_view text) {
   if (text.empty()) return std::string();

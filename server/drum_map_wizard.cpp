@@ -3,7 +3,7 @@
 #include <cstring>
 #include <new>
 
-#include "export/export_run.h"
+#include "server/export_run.h"
 #include "server/module.h"
 
 DrumMapWizard* DrumMapWizard::Create(IUnknown* outer) { return new (std::nothrow) DrumMapWizard(outer); }

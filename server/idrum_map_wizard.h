@@ -8,14 +8,14 @@
 
 #include <cstdint>
 
-#include "export/host_kit.h"
 #include "drummap_product.h"
+#include "export/host_kit.h"
 #include "server/guids.h"
 
 struct IDrumMapWizard : public IUnknown {
   // Performs the export with the host's kit: the pad names, the options
   // dialog, the settings. Returns S_OK once the dialog has closed, a failure
-  // HRESULT when the run could not take place (see export/export_run.h).
+  // HRESULT when the run could not take place (see server/export_run.h).
   virtual HRESULT STDMETHODCALLTYPE Run(HostKit* kit) = 0;
   // Copies the display name with its terminating zero into `buffer`, which
   // holds at least kWizardNameSize bytes, and returns the number of bytes

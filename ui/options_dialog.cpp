@@ -9,9 +9,10 @@
 #include <string>
 
 #include "drummap_version.h"
+#include "export/export_map.h"
 #include "export/export_state.h"
+#include "formats/format_table.h"
 #include "ui/resource.h"
-#include "writers/drum_map_format.h"
 
 namespace {
 
@@ -85,8 +86,9 @@ void InitDialog(HWND dialog) {
   // Both options start switched on, whatever the export state holds.
   SendItem(dialog, IDC_ADD_NOTE_NAMES, BM_SETCHECK, BST_CHECKED);
   SendItem(dialog, IDC_MOVE_EMPTY_PADS, BM_SETCHECK, BST_CHECKED);
-  for (const DrumMapFormatInfo& format : kDrumMapFormats)
-    SendItem(dialog, IDC_FORMAT, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(format.listText));
+  for (const FormatRow& format : kFormats)
+    if (format.listText != nullptr)
+      SendItem(dialog, IDC_FORMAT, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(format.listText));
   SendItem(dialog, IDC_FORMAT, CB_SETCURSEL, static_cast<WPARAM>(exportState.formatIndex));
 }
 
@@ -104,8 +106,8 @@ void SaveAs(HWND dialog) {
   // The selected format's filter, one description and pattern ended by an
   // empty pair (the string's own terminator adds the second NUL). Without a
   // selection the first format's serves; the write then fails below.
-  const DrumMapFormatInfo* selected = FindDrumMapFormat(exportState.formatIndex);
-  const DrumMapFormatInfo& offered = selected != nullptr ? *selected : kDrumMapFormats[0];
+  const FormatRow* selected = FindDrumMapFormat(exportState.formatIndex);
+  const FormatRow& offered = selected != nullptr ? *selected : kFormats[0];
   std::string filter = offered.filterText;
   filter += '\0';
   filter += offered.filterPattern;

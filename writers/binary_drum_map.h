@@ -1,9 +1,12 @@
-// The fixed-size binary .drm drum map of the older sequencer edition.
+// The fixed-size binary .drm drum map of the older sequencer edition: three
+// blocks, 3230 bytes, 11-byte names.
 #pragma once
 
-constexpr int kBinaryDrumMapSize = 3230;
+#include <string>
 
-// Writes `exportState.filePath` from the export state: three blocks, 3230
-// bytes, no byte translated. Returns false, leaving any existing file
-// untouched, when the file could not be written completely.
-bool WriteBinaryDrumMap();
+#include "model/drum_map.h"
+
+constexpr int kBinaryDrumMapSize = 3230;
+constexpr int kBinaryNameFieldWidth = 11;
+
+std::string WriteBinaryDrumMap(const DrumMap& map, const WriteOptions& options);

@@ -3,10 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "export/export_state.h"
-#include "writers/atomic_file.h"
-#include "writers/named_notes.h"
-#include "writers/xml_escape.h"
+#include "codec/xml_escape.h"
+#include "writers/note_list.h"
 
 namespace {
 
@@ -23,17 +21,17 @@ constexpr int kChannels = 16;
 
 // Ardour keys devices by their Model across every document it loads, and the
 // lists are found by name: one title, never empty, names all of them.
-std::string DocumentName() {
+std::string DocumentName(const DrumMap& map, const WriteOptions& options) {
   std::string escaped;
-  AppendXmlEscapedUtf8(escaped, NoteNamesTitle());
+  AppendXmlEscapedUtf8(escaped, NoteNamesTitle(map, options));
   return escaped;
 }
 
 }  // namespace
 
-bool WriteMidiNameDocument() {
-  const std::string name = DocumentName();
-  const std::vector<NamedNote> notes = NamedNotes();
+std::string WriteMidiNameDocument(const DrumMap& map, const WriteOptions& options) {
+  const std::string name = DocumentName(map, options);
+  const std::vector<NamedNote> notes = NamedNotes(map, options);
   std::string out = kHead;
   out += "    <Model>" + name + "</Model>\n";
   out += "    <CustomDeviceMode Name=\"Default\">\n";
@@ -69,5 +67,5 @@ bool WriteMidiNameDocument() {
   }
   out += "  </MasterDeviceNames>\n";
   out += "</MIDINameDocument>\n";
-  return WriteWholeFile(exportState.filePath, out);
+  return out;
 }

@@ -1,9 +1,10 @@
 // The MIDI name document (.midnam, the MIDI Manufacturers Association's XML),
-// read by Ardour, Mixbus, Digital Performer and others: the pads' names as
-// the note names of one device on every channel.
+// read by Ardour, Mixbus, Digital Performer and others: the map's names as
+// the note names of one device on every channel, UTF-8, named notes only.
 #pragma once
 
-// Writes `exportState.filePath` from the export state in UTF-8: the named
-// pads only, in note order. Returns false, leaving any existing file
-// untouched, when the file could not be written completely.
-bool WriteMidiNameDocument();
+#include <string>
+
+#include "model/drum_map.h"
+
+std::string WriteMidiNameDocument(const DrumMap& map, const WriteOptions& options);

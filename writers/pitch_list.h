@@ -1,9 +1,10 @@
 // Studio One's pitch list (.pitchlist): XML naming the pitches of a drum
-// instrument.
+// instrument, with their colours, in the map's order (note order by
+// default); UTF-8.
 #pragma once
 
-// Writes `exportState.filePath` from the export state in UTF-8: the map name
-// as the list's title and one pitch name per named pad, in note order.
-// Returns false, leaving any existing file untouched, when the file could not
-// be written completely.
-bool WritePitchList();
+#include <string>
+
+#include "model/drum_map.h"
+
+std::string WritePitchList(const DrumMap& map, const WriteOptions& options);

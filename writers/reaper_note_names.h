@@ -1,10 +1,10 @@
 // REAPER's note names (.txt), loaded in its MIDI editor with File > Note/CC
-// Names > Load: a comment line, then one line per named note.
+// Names > Load: "# " and the title, then the note number, a TAB and the name
+// of each named note, in note order; UTF-8 without a byte-order mark, LF.
 #pragma once
 
-// Writes `exportState.filePath` from the export state in UTF-8 without a
-// byte-order mark, lines ended by LF: "# " and the map name, then the note
-// number, a TAB and the name of each named pad, in note order. Returns false,
-// leaving any existing file untouched, when the file could not be written
-// completely.
-bool WriteReaperNoteNames();
+#include <string>
+
+#include "model/drum_map.h"
+
+std::string WriteReaperNoteNames(const DrumMap& map, const WriteOptions& options);

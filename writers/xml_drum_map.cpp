@@ -1,14 +1,10 @@
 #include "writers/xml_drum_map.h"
 
-#include <string>
 #include <string_view>
 
-#include "export/export_state.h"
-#include "writers/atomic_file.h"
-#include "writers/drum_map_order.h"
-#include "writers/note_name.h"
-#include "writers/utf8_conversion.h"
-#include "writers/xml_escape.h"
+#include "codec/xml_escape.h"
+#include "model/drum_map_order.h"
+#include "model/note_name.h"
 
 namespace {
 
@@ -36,100 +32,77 @@ constexpr const char* kTail[] = {
     "</DrumMap>",
 };
 
-// Writes one line with its CR LF and flushes it, so each complete line
-// reaches the file before the next is formed.
-class LineWriter {
- public:
-  explicit LineWriter(AtomicFile& file) : file_(file) { line_.reserve(2048); }
+void Put(std::string& out, const char* line) {
+  out += line;
+  out += "\r\n";
+}
 
-  std::string& Begin() {
-    line_.clear();
-    return line_;
-  }
-  void End() {
-    line_ += "\r\n";
-    file_.Write(line_.data(), line_.size());
-    file_.Flush();
-  }
-  void Put(const char* text) {
-    Begin() += text;
-    End();
-  }
-  void PutNumber(const char* before, int value) {
-    Begin() += before;
-    line_ += std::to_string(value);
-    line_ += "\"/>";
-    End();
-  }
+void PutNumber(std::string& out, const char* before, int value) {
+  out += before;
+  out += std::to_string(value);
+  out += "\"/>\r\n";
+}
 
- private:
-  AtomicFile& file_;
-  std::string line_;
-};
-
-// The export state's text as it goes into the file: its bytes, or, when the
-// text is UTF-8 (a kit read as UTF-8), whole characters only (a name cut at
-// 254 bytes loses the character the cut split) and U+FFFE and U+FFFF, which
-// XML cannot hold, as spaces. A text that is not UTF-8 even so (a map name in
+// The map's text as it goes into the file: its bytes, or, when the names
+// are UTF-8 (a kit read as UTF-8), whole characters only (a name cut at 254
+// bytes loses the character the cut split) and U+FFFE and U+FFFF, which XML
+// cannot hold, as spaces. A text that is not UTF-8 even so (a map name in
 // Windows-1252 beside a UTF-8 kit) keeps its bytes.
-void AppendText(std::string& line, const char* text) {
-  if (ExportTextIsUtf8()) {
+void AppendText(std::string& out, const DrumMap& map, const std::string& text) {
+  if (map.namesToUtf8 == &Utf8AsIs) {
     const std::string whole = Utf8AsIs(text);  // the text, or the text without its cut character
     if (std::string_view(text).compare(0, whole.size(), whole) == 0) {
-      AppendXmlEscapedUtf8(line, whole, " ");
+      AppendXmlEscapedUtf8(out, whole, " ");
       return;
     }
   }
-  AppendXmlEscaped(line, text);
+  AppendXmlEscaped(out, text);
 }
 
-void WriteNameLine(LineWriter& out, int note) {
-  std::string& line = out.Begin();
-  line += "<string name=\"Name\" value=\"";
-  const int pad = note - kFirstPadNote;
-  if (pad >= 0 && pad < kPadCount) {
-    if (exportState.addNoteNames == 1) line += BracketedNoteName(note, exportState.octaveOfNote60);
-    AppendText(line, exportState.padNames[pad]);
-  }
-  line += "\"/>";
-  out.End();
+// The pads' notes 24-119 carry their note name with "Add note names" even
+// when empty, as the sequencer's own maps do; other notes only when named.
+void PutName(std::string& out, const DrumMap& map, const WriteOptions& options, int note) {
+  const std::string& name = map.notes[static_cast<std::size_t>(note)].name;
+  const bool padNote = note >= kFirstPadNote && note < kFirstPadNote + kPadCount;
+  out += "<string name=\"Name\" value=\"";
+  if (options.addNoteNames && (padNote || !name.empty()))
+    out += BracketedNoteName(note, options.octaveOfNote60);
+  AppendText(out, map, name);
+  out += "\"/>\r\n";
 }
 
 }  // namespace
 
-bool WriteXmlDrumMap() {
-  AtomicFile file(exportState.filePath);
-  if (!file.IsOpen()) return false;
-  LineWriter out(file);
-
-  out.Put("<DrumMap>");
-  std::string& name = out.Begin();
-  name += "<string name=\"Name\" value=\"";
-  AppendText(name, exportState.mapName);
-  name += "\"/>";
-  out.End();
-  for (const char* text : kHead) out.Put(text);
+std::string WriteXmlDrumMap(const DrumMap& map, const WriteOptions& options) {
+  std::string out;
+  out.reserve(56 * 1024);
+  Put(out, "<DrumMap>");
+  out += "<string name=\"Name\" value=\"";
+  AppendText(out, map, map.name);
+  out += "\"/>\r\n";
+  for (const char* text : kHead) Put(out, text);
 
   for (int note = 0; note < kNoteCount; ++note) {
-    out.Put("<item>");
-    out.PutNumber("<int name=\"INote\" value=\"", note);
-    out.PutNumber("<int name=\"ONote\" value=\"", note);
-    out.Put("<int name=\"Channel\" value=\"9\"/>");
-    out.Put("<float name=\"Length\" value=\"200\"/>");
-    out.Put("<int name=\"Mute\" value=\"0\"/>");
-    out.PutNumber("<int name=\"DisplayNote\" value=\"", note);
-    out.Put("<int name=\"HeadSymbol\" value=\"0\"/>");
-    out.Put("<int name=\"Voice\" value=\"0\"/>");
-    out.Put("<int name=\"PortIndex\" value=\"0\"/>");
-    WriteNameLine(out, note);
-    out.Put("<int name=\"QuantizeIndex\" value=\"0\"/>");
-    out.Put("</item>");
+    const NoteSettings& settings = map.notes[static_cast<std::size_t>(note)].settings;
+    Put(out, "<item>");
+    PutNumber(out, "<int name=\"INote\" value=\"", note);
+    PutNumber(out, "<int name=\"ONote\" value=\"", settings.outputNote.value_or(note));
+    PutNumber(out, "<int name=\"Channel\" value=\"", settings.channel.value_or(kDefaultChannel));
+    Put(out, "<float name=\"Length\" value=\"200\"/>");
+    PutNumber(out, "<int name=\"Mute\" value=\"", settings.mute.value_or(false) ? 1 : 0);
+    PutNumber(out, "<int name=\"DisplayNote\" value=\"", settings.displayNote.value_or(note));
+    PutNumber(out, "<int name=\"HeadSymbol\" value=\"", settings.headSymbol.value_or(0));
+    PutNumber(out, "<int name=\"Voice\" value=\"", settings.voice.value_or(0));
+    Put(out, "<int name=\"PortIndex\" value=\"0\"/>");
+    PutName(out, map, options, note);
+    Put(out, "<int name=\"QuantizeIndex\" value=\"0\"/>");
+    Put(out, "</item>");
   }
 
-  out.Put("</list>");
-  out.Put("<list name=\"Order\" type=\"int\">");
-  for (const std::uint8_t note : XmlNoteOrder()) out.PutNumber("<item value=\"", note);
-  for (const char* text : kTail) out.Put(text);
-
-  return file.Commit();
+  Put(out, "</list>");
+  Put(out, "<list name=\"Order\" type=\"int\">");
+  for (const std::uint8_t note : XmlNoteOrder(map, options.moveEmptyPadsToEnd))
+    PutNumber(out, "<item value=\"", note);
+  for (const char* text : kTail) Put(out, text);
+  return out;
 }

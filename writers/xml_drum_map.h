@@ -1,7 +1,9 @@
-// The XML drum map of the newer sequencer editions.
+// The XML drum map of the newer sequencer editions: 1814 lines ended by
+// CR LF, every note with its settings, the order list and the output device.
 #pragma once
 
-// Writes `exportState.filePath` from the export state: 1814 lines, each ended
-// by CR LF and flushed. Returns false, leaving any existing file untouched,
-// when the file could not be written completely; the caller tells the user.
-bool WriteXmlDrumMap();
+#include <string>
+
+#include "model/drum_map.h"
+
+std::string WriteXmlDrumMap(const DrumMap& map, const WriteOptions& options);

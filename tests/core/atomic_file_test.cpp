@@ -1,7 +1,5 @@
 // How every writer fails: the target is never damaged and no temporary file
 // is left behind.
-#include "writers/write_seams.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,10 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "export/export_state.h"
 #include "every_writer.h"
+#include "export/export_state.h"
 #include "export_state_setup.h"
 #include "file_bytes.h"
+#include "files/write_seams.h"
 #include "temp_dir.h"
 #include "writers/binary_drum_map.h"
 #include "writers/midnam_document.h"

@@ -5,9 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "export/export_map.h"
 #include "export/export_state.h"
 #include "export_state_setup.h"
 #include "file_bytes.h"
+#include "formats/format_table.h"
 #include "number_lists.h"
 #include "temp_dir.h"
 
@@ -35,7 +37,8 @@ class BinaryDrumMap : public ::testing::Test {
   std::string Target() const { return dir_.File("map.drm"); }
 
   std::string Write() {
-    EXPECT_TRUE(WriteBinaryDrumMap());
+    exportState.formatIndex = static_cast<std::int32_t>(DrumMapFormat::kBinary);
+    EXPECT_TRUE(WriteDrumMap());
     const std::string bytes = test::ReadBytes(Target());
     EXPECT_EQ(bytes.size(), 3230u);
     return bytes;

@@ -49,7 +49,11 @@ TEST(DrumMapConversion, EveryFormatConvertsIntoEveryOther) {
       const Result r = Export(
           {"--format", target.format, "-o", output, test::SourcePath("tests/golden/" + std::string(source))});
       ASSERT_EQ(r.status, 0) << r.err;
-      EXPECT_EQ(r.err, "");
+      // Only the binary map loses anything here: the ends of long names.
+      const std::string cut =
+          "drummap-export: warning: " + test::SourcePath("tests/golden/" + std::string(source)) + " -> " +
+          output + ": 25 names are cut to 11 bytes\n";
+      EXPECT_EQ(r.err, target.format == std::string("binary") ? cut : "");
       EXPECT_TRUE(test::ReadBytes(output) == Golden(target.golden));
     }
   }
@@ -72,7 +76,7 @@ TEST(DrumMapConversion, SeveralInputsIntoAFolder) {
             out + "Alpha.midnam\n" + out + "Alpha.pitchlist\n" + out + "b.midnam\n" + out + "b.pitchlist\n");
   EXPECT_EQ(r.err,
             "drummap-export: " + dir.File("bad.bin") +
-                ": not a file drummap-export reads (tried the binary and the XML drum map, MIDI name "
+                ": not a file drummap-export reads (tried the binary drum map, the XML drum map, MIDI name "
                 "document, pitch list, REAPER note names, CSV/TSV table and kit text): binary data (line 1 "
                 "holds a NUL byte)\n"
                 "drummap-export: 1 of 3 inputs failed\n");
@@ -105,7 +109,7 @@ TEST(DrumMapConversion, SeveralInputsIntoAFolder) {
 
 // Notes outside the pads are left out with a warning each, or refuse the
 // input with --strict; a note named twice keeps its first name.
-TEST(DrumMapConversion, WarningsAndStrict) {
+TEST(DrumMapConversion, EveryNoteIsKeptLossesAreSaidAndStrictRefuses) {
   test::TempDir dir;
   test::WriteBytes(dir.File("wide.txt"), "# Wide\n12 Low\n36 Kick\n36 Kick again\n127 High\n");
   const std::string output = dir.File("wide.reaper");
@@ -113,22 +117,41 @@ TEST(DrumMapConversion, WarningsAndStrict) {
   EXPECT_EQ(r.status, 0);
   const std::string input = dir.File("wide.txt");
   EXPECT_EQ(r.err, "drummap-export: warning: " + input +
-                       ": note 12 \"Low\" is outside the pads' notes 24-119 and is left out\n" +
-                       "drummap-export: warning: " + input +
-                       ": note 36 is named twice: \"Kick\" is kept, \"Kick again\" is left out\n" +
-                       "drummap-export: warning: " + input +
-                       ": note 127 \"High\" is outside the pads' notes 24-119 and is left out\n");
-  EXPECT_EQ(test::ReadBytes(output), "# Wide\n36\t[C1]Kick\n");
+                       ": note 36 is named twice: \"Kick\" is kept, \"Kick again\" is left out\n");
+  EXPECT_EQ(test::ReadBytes(output), "# Wide\n12\t[C-1]Low\n36\t[C1]Kick\n127\t[G8]High\n");
+
+  // Two muted notes on other channels, one coloured note, and an order of
+  // its own: REAPER holds none of it.
+  const std::string map = dir.File("map.pitchlist");
+  test::WriteBytes(map,
+                   "<Music.PitchNameList title=\"Mine\">\n"
+                   "  <Music.PitchName pitch=\"38\" name=\"Snare\" color=\"FF00FF00\"/>\n"
+                   "  <Music.PitchName pitch=\"36\" name=\"Kick\"/>\n"
+                   "</Music.PitchNameList>\n");
+  const std::string xml = dir.File("map.xml");
+  r = Export({"--format", "xml", "-o", xml, map});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "drummap-export: warning: " + map + " -> " + xml +
+                       ": the colour of 1 note is not carried over\n");
+  test::WriteBytes(output, "before");
+  r = Export({"--format", "reaper", "-o", output, map});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "drummap-export: warning: " + map + " -> " + output +
+                       ": the colour of 1 note is not carried over\n" + "drummap-export: warning: " + map +
+                       " -> " + output + ": the order of the list is not carried over\n");
 
   test::WriteBytes(output, "before");
-  r = Export({"--strict", "--format", "reaper", "-o", output, dir.File("wide.txt")});
+  r = Export({"--strict", "--format", "reaper", "-o", output, map});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "");
-  EXPECT_NE(
-      r.err.find(input + ": --strict: 2 named notes outside the pads' notes 24-119; nothing is written\n"),
-      std::string::npos)
+  EXPECT_NE(r.err.find(map + " -> " + output +
+                       ": --strict: the colour of 1 note is not carried over; nothing is written\n"),
+            std::string::npos)
       << r.err;
   EXPECT_EQ(test::ReadBytes(output), "before");
+  // --keep-order asks for note order: the order is then no loss.
+  r = Export({"--keep-order", "--format", "reaper", "-o", output, map});
+  EXPECT_EQ(r.err.find("order"), std::string::npos) << r.err;
 }
 
 // --from, --model, --name, --keep-prefixes and the names a map gets.

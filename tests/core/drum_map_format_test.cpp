@@ -1,10 +1,10 @@
 // The format table: what the dialog's list, the save dialog and the command
 // line offer, and what a stored format value selects.
-#include "writers/drum_map_format.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "formats/format_table.h"
 
 namespace {
 
@@ -22,10 +22,10 @@ TEST(DrumMapFormats, TheTwoDrumMapsFirstThenTheNoteNameFormats) {
       {DrumMapFormat::kPitchList, "Studio One pitch list (.pitchlist)", "pitchlist",
        "Studio One pitch list (*.pitchlist)", "*.pitchlist", "pitchlist"},
   };
-  ASSERT_EQ(kDrumMapFormats.size(), std::size(expected));
-  for (std::size_t i = 0; i < kDrumMapFormats.size(); ++i) {
+  ASSERT_EQ(static_cast<std::size_t>(kDialogFormatCount), std::size(expected));
+  for (std::size_t i = 0; i < std::size(expected); ++i) {
     SCOPED_TRACE(expected[i].list);
-    const DrumMapFormatInfo& info = kDrumMapFormats[i];
+    const FormatRow& info = kFormats[i];
     EXPECT_EQ(static_cast<std::size_t>(info.format), i) << "the list index is the format";
     EXPECT_EQ(info.format, expected[i].format);
     EXPECT_STREQ(info.listText, expected[i].list);

@@ -6,17 +6,17 @@
 #include <utility>
 #include <vector>
 
-#include "cli/drum_map_reading.h"
+#include "codec/xml_reader.h"
 #include "file_bytes.h"
-#include "writers/binary_drum_map_reader.h"
-#include "writers/input_detection.h"
-#include "writers/midnam_document_reader.h"
-#include "writers/note_table_reader.h"
-#include "writers/notes_to_pads.h"
-#include "writers/pitch_list_reader.h"
-#include "writers/reaper_note_names_reader.h"
-#include "writers/xml_drum_map_reader.h"
-#include "writers/xml_reader.h"
+#include "formats/conversion.h"
+#include "formats/detection.h"
+#include "model/notes_to_map.h"
+#include "readers/binary_drum_map.h"
+#include "readers/midnam_document.h"
+#include "readers/note_table.h"
+#include "readers/pitch_list.h"
+#include "readers/reaper_note_names.h"
+#include "readers/xml_drum_map.h"
 
 namespace {
 
@@ -25,7 +25,8 @@ using Notes = std::vector<std::pair<int, std::string>>;
 
 Notes NotesOf(const DrumMapInput& map) {
   Notes notes;
-  for (const InputNote& note : map.notes) notes.emplace_back(note.note, note.name);
+  for (const InputNote& note : map.notes)
+    if (!note.name.empty()) notes.emplace_back(note.note, note.name);
   return notes;
 }
 
@@ -142,11 +143,11 @@ TEST(InputDetection, FindsTheFormatByContent) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    InputFormat format = InputFormat::kKit;
+    const FormatRow* format = nullptr;
     std::string reason;
     const bool found = DetectInputFormat(c.bytes, 3, format, reason);
     EXPECT_EQ(found, c.format != nullptr) << reason;
-    if (found && c.format != nullptr) EXPECT_STREQ(InputFormatName(format), c.format);
+    if (found && c.format != nullptr) EXPECT_STREQ(format->commandLineName, c.format);
     if (!found) EXPECT_FALSE(reason.empty());
   }
 }
@@ -165,13 +166,13 @@ TEST(ReaperNoteNamesReader, ReadsSavedFiles) {
       "44\r\n";
   DrumMapInput map;
   std::string reason;
-  ASSERT_TRUE(ReadReaperNoteNames(text, map, reason)) << reason;
+  ASSERT_TRUE(ReadReaperNoteNames(text, ReadOptions(), map, reason)) << reason;
   EXPECT_EQ(map.mapName, "Drum kit for the MIDI editor");
   EXPECT_EQ(NotesOf(map), (Notes{{36, "Kick"}, {38, "Snare  Rim"}, {42, "Hat closed"}}));
 
   for (const char* bad : {"128 Too high\n", "36 Kick\nKick\n", "99999999999 x\n"}) {
     SCOPED_TRACE(bad);
-    EXPECT_FALSE(ReadReaperNoteNames(bad, map, reason));
+    EXPECT_FALSE(ReadReaperNoteNames(bad, ReadOptions(), map, reason));
     EXPECT_NE(reason.find("line "), std::string::npos) << reason;
   }
 }
@@ -293,7 +294,7 @@ TEST(BinaryDrumMapReader, ReadsTheNoteRecords) {
   const std::string golden = test::ReadBytes(test::SourcePath("tests/golden/acoustic.drm"));
   DrumMapInput map;
   std::string reason;
-  ASSERT_TRUE(ReadBinaryDrumMap(golden, map, reason)) << reason;
+  ASSERT_TRUE(ReadBinaryDrumMap(golden, ReadOptions(), map, reason)) << reason;
   EXPECT_EQ(map.prefix, NotePrefix::kBare);
   ASSERT_FALSE(map.notes.empty());
   EXPECT_EQ(map.notes[0].note, 24);
@@ -303,7 +304,7 @@ TEST(BinaryDrumMapReader, ReadsTheNoteRecords) {
   std::string badNote = golden;
   badNote[10 + 2] = static_cast<char>(200);
   for (const auto& bad : {golden.substr(0, 3229), golden + "x", badNote}) {
-    EXPECT_FALSE(ReadBinaryDrumMap(bad, map, reason));
+    EXPECT_FALSE(ReadBinaryDrumMap(bad, ReadOptions(), map, reason));
     EXPECT_FALSE(reason.empty());
   }
 }
@@ -331,7 +332,9 @@ TEST(NoteTableReader, ReadsRowsOfNoteAndName) {
     SCOPED_TRACE(c.what);
     DrumMapInput map;
     std::string reason;
-    ASSERT_TRUE(ReadNoteTable(c.text, c.octave, map, reason)) << reason;
+    ReadOptions options;
+    options.octaveOfNote60 = c.octave;
+    ASSERT_TRUE(ReadNoteTable(c.text, options, map, reason)) << reason;
     EXPECT_EQ(NotesOf(map), c.notes);
   }
   for (const char* bad :
@@ -339,44 +342,51 @@ TEST(NoteTableReader, ReadsRowsOfNoteAndName) {
     SCOPED_TRACE(bad);
     DrumMapInput map;
     std::string reason;
-    EXPECT_FALSE(ReadNoteTable(bad, 3, map, reason));
+    EXPECT_FALSE(ReadNoteTable(bad, ReadOptions(), map, reason));
     EXPECT_NE(reason.find("line 2"), std::string::npos) << reason;
   }
 }
 
-// Notes outside the pads and notes named twice are warned about, never
-// dropped silently; a note name in front goes only when it is the note's own.
-TEST(NotesToPads, WarnsAndRemovesOnlyTheNotesOwnName) {
+// Every note keeps its number, notes outside the pads included; a note
+// named twice is warned about, never dropped silently; a note name in front
+// goes only when it is the note's own.
+TEST(NotesToMap, KeepsEveryNoteWarnsAndRemovesOnlyTheNotesOwnName) {
   DrumMapInput input;
   input.prefix = NotePrefix::kBracketed;
-  input.notes = {{24, "[C0]Kick"},  {25, "[C0]Not mine"}, {26, "  [D0] Spaced\t"}, {12, "Low"},
-                 {127, "High"},     {24, "Second kick"},  {27, "[D#0]"},           {28, "tab\there"},
-                 {119, "[B7]Last"}, {29, "x\xEF\xBF\xBF"}};
-  const PadNames pads = NotesToPads(input, 3, false);
-  EXPECT_EQ(pads.names[0], "Kick");
-  EXPECT_EQ(pads.names[1], "[C0]Not mine");
-  EXPECT_EQ(pads.names[2], "Spaced");
-  EXPECT_EQ(pads.names[3], "");
-  EXPECT_EQ(pads.names[4], "tab here");
-  EXPECT_EQ(pads.names[95], "Last");
-  EXPECT_EQ(pads.names[5], "x\xEF\xBF\xBD");  // U+FFFF as the XML formats write it
-  EXPECT_EQ(pads.notesOutsidePads, 2);
-  EXPECT_EQ(pads.warnings, (std::vector<std::string>{
-                               "note 12 \"Low\" is outside the pads' notes 24-119 and is left out",
-                               "note 127 \"High\" is outside the pads' notes 24-119 and is left out",
-                               "note 24 is named twice: \"Kick\" is kept, \"Second kick\" is left out",
-                           }));
+  input.notes = {{24, "[C0]Kick"},  {25, "[C0]Not mine"},  {26, "  [D0] Spaced\t"}, {12, "[C-1]Low"},
+                 {127, "High"},     {24, "Second kick"},   {27, "[D#0]"},           {28, "tab\there"},
+                 {119, "[B7]Last"}, {29, "x\xEF\xBF\xBF"}, {0, "[C-2]Lowest"}};
+  ReadOptions options;
+  std::vector<std::string> warnings;
+  const DrumMap map = NotesToMap(input, options, warnings);
+  EXPECT_EQ(map.notes[24].name, "Kick");
+  EXPECT_EQ(map.notes[25].name, "[C0]Not mine");
+  EXPECT_EQ(map.notes[26].name, "Spaced");
+  EXPECT_EQ(map.notes[27].name, "");
+  EXPECT_EQ(map.notes[28].name, "tab here");
+  EXPECT_EQ(map.notes[119].name, "Last");
+  EXPECT_EQ(map.notes[29].name, "x\xEF\xBF\xBD");  // U+FFFF as the XML formats write it
+  EXPECT_EQ(map.notes[12].name, "Low");
+  EXPECT_EQ(map.notes[127].name, "High");
+  EXPECT_EQ(map.notes[0].name, "Lowest");
+  EXPECT_EQ(warnings, (std::vector<std::string>{
+                          "note 24 is named twice: \"Kick\" is kept, \"Second kick\" is left out",
+                      }));
 
-  EXPECT_EQ(NotesToPads(input, 3, true).names[0], "[C0]Kick");
+  options.keepPrefixes = true;
+  EXPECT_EQ(NotesToMap(input, options, warnings).notes[24].name, "[C0]Kick");
   // In another octave convention [C0] is note 36's name, not note 24's.
-  EXPECT_EQ(NotesToPads(input, 5, false).names[0], "[C0]Kick");
+  options.keepPrefixes = false;
+  options.octaveOfNote60 = 5;
+  EXPECT_EQ(NotesToMap(input, options, warnings).notes[24].name, "[C0]Kick");
   DrumMapInput binary;
   binary.prefix = NotePrefix::kBare;
-  binary.notes = {{24, "C0Kick"}, {25, "C0Kick"}, {26, "D0"}};
-  const PadNames bare = NotesToPads(binary, 3, false);
-  EXPECT_EQ(bare.names[0], "Kick");
-  EXPECT_EQ(bare.names[1], "C0Kick");
-  EXPECT_EQ(bare.names[2], "");
+  binary.notes = {{24, "C0Kick"}, {25, "C0Kick"}, {26, "D0"}, {1, "C#-2Low"}};
+  const DrumMap bare = NotesToMap(binary, ReadOptions(), warnings);
+  EXPECT_EQ(bare.notes[24].name, "Kick");
+  EXPECT_EQ(bare.notes[25].name, "C0Kick");
+  EXPECT_EQ(bare.notes[26].name, "");
+  EXPECT_EQ(bare.notes[1].name, "Low");
 }
 
 }  // namespace

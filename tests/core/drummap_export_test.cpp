@@ -9,9 +9,9 @@
 
 #include "export/export_state.h"
 #include "file_bytes.h"
+#include "formats/format_table.h"
 #include "run_main.h"
 #include "temp_dir.h"
-#include "writers/drum_map_format.h"
 
 namespace {
 
@@ -78,7 +78,11 @@ TEST(DrumMapExport, ExampleKitsGiveTheKnownBytes) {
     const Result r = Export(args);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, output + "\n");
-    EXPECT_TRUE(r.err.empty());
+    // The binary map holds 11 bytes of a name; what it cuts is said.
+    if (c.options.size() > 1 && c.options[1] == std::string("binary"))
+      EXPECT_NE(r.err.find(" -> " + output + ": "), std::string::npos) << r.err;
+    else
+      EXPECT_TRUE(r.err.empty()) << r.err;
     EXPECT_TRUE(test::ReadBytes(output) ==
                 test::ReadBytes(test::SourcePath(std::string("tests/golden/") + c.expected)));
   }
@@ -253,7 +257,7 @@ TEST(DrumMapExport, HelpAndVersion) {
     for (const char* option : {"--format", "--name", "--no-note-names", "--keep-order", "-o PATH",
                                "--version", "--help", "199 bytes", "Exit status"})
       EXPECT_NE(r.out.find(option), std::string::npos) << option;
-    for (const DrumMapFormatInfo& format : kDrumMapFormats)
+    for (const FormatRow& format : kFormats)
       EXPECT_NE(r.out.find(format.commandLineName), std::string::npos) << format.commandLineName;
   }
 }

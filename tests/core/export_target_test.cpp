@@ -12,11 +12,11 @@
 
 #include "child_process.h"
 #include "cli/drummap_export.h"
-#include "system_text.h"
 #include "file_bytes.h"
+#include "files/write_seams.h"
 #include "run_main.h"
+#include "system_text.h"
 #include "temp_dir.h"
-#include "writers/write_seams.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -153,7 +153,12 @@ TEST(ExportTarget, DashWritesTheMapToStandardOutput) {
     args.insert(args.end(), {"-o", "-", Kit()});
     const Result r = Export(args);
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_TRUE(r.err.empty());
+    // The binary map says which names it cuts; nothing else is said.
+    if (c.options.empty())
+      EXPECT_EQ(r.err, "");
+    else
+      EXPECT_EQ(r.err,
+                "drummap-export: warning: " + Kit() + " -> standard output: 25 names are cut to 11 bytes\n");
     EXPECT_TRUE(r.out == Golden(c.expected));
     EXPECT_TRUE(dir.List().empty());
   }
@@ -309,7 +314,10 @@ TEST(ExportTarget, FileSizeLimitIsAFailedWrite) {
     ASSERT_TRUE(r.started);
     EXPECT_EQ(r.signal, 0);
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(r.err, "drummap-export: " + target + ": " + SystemText(EFBIG) + "\n");
+    const std::string cut = std::string(format) == "binary" ? "drummap-export: warning: " + Kit() + " -> " +
+                                                                  target + ": 25 names are cut to 11 bytes\n"
+                                                            : "";
+    EXPECT_EQ(r.err, cut + "drummap-export: " + target + ": " + SystemText(EFBIG) + "\n");
     EXPECT_EQ(test::ReadBytes(target), kOldContent);
     EXPECT_EQ(dir.List(), std::vector<std::string>{"map.out"});
   }
@@ -343,7 +351,8 @@ TEST(ExportTarget, FullAndReadOnlyFileSystems) {
       {"full, binary",
        "\"$2\" --format binary -o \"$1/map.xml\" \"$3\" 2>&1; echo \"exit $?\"; ls -A \"$1\"; cat "
        "\"$1/map.xml\"",
-       "drummap-export: " + mounted + "/map.xml: " + SystemText(ENOSPC) + "\nexit 1\nmap.xml\nold"},
+       "drummap-export: warning: " + Kit() + " -> " + mounted + "/map.xml: 25 names are cut to 11 bytes\n" +
+           "drummap-export: " + mounted + "/map.xml: " + SystemText(ENOSPC) + "\nexit 1\nmap.xml\nold"},
       {"read-only, existing file",
        "mount -o remount,ro \"$1\" || exit 1\n\"$2\" -o \"$1/map.xml\" \"$3\" 2>&1; echo \"exit $?\"; cat "
        "\"$1/map.xml\"",

@@ -1,4 +1,4 @@
-#include "writers/general_midi_percussion.h"
+#include "model/general_midi_percussion.h"
 
 #include <gtest/gtest.h>
 
@@ -38,32 +38,27 @@ TEST(GeneralMidiPercussion, NamesOfNotes35To81) {
   for (int note : {-1, 0, 34, 82, 127, 1000}) EXPECT_EQ(GeneralMidiPercussionName(note), nullptr) << note;
 }
 
-TEST(GeneralMidiPercussion, FillsEmptyPadsOnPercussionNotesOnly) {
-  test::ResetForExport("");
-  test::NamePad(10, "Below");  // note 34
-  test::NamePad(11, "Mine");   // note 35: named, kept
-  test::NamePad(58, "Above");  // note 82
-  // A slot that held a longer name before: no byte of it may survive.
-  std::memset(exportState.padNames[57], 'z', kPadNameSize - 1);
-  exportState.padNames[57][0] = '\0';
-  FillEmptyPadsWithGeneralMidiNames();
-  for (int pad = 0; pad < kPadCount; ++pad) {
-    SCOPED_TRACE(pad);
-    const int note = pad + kFirstPadNote;
+TEST(GeneralMidiPercussion, FillsUnnamedPercussionNotesOnly) {
+  DrumMap map;
+  map.notes[34].name = "Below";
+  map.notes[35].name = "Mine";  // named, kept
+  map.notes[82].name = "Above";
+  map.notes[36].settings.channel = 3;  // settings stay with the note
+  FillEmptyNotesWithGeneralMidiNames(map);
+  for (int note = 0; note < kNoteCount; ++note) {
+    SCOPED_TRACE(note);
     std::string expected;
-    if (pad == 10)
+    if (note == 34)
       expected = "Below";
-    else if (pad == 11)
+    else if (note == 35)
       expected = "Mine";
-    else if (pad == 58)
+    else if (note == 82)
       expected = "Above";
     else if (note >= 35 && note <= 81)
       expected = GeneralMidiPercussionName(note);
-    EXPECT_EQ(std::string(exportState.padNames[pad]), expected);
+    EXPECT_EQ(map.notes[note].name, expected);
   }
-  const std::string triangle = "Open Triangle";
-  for (std::size_t i = triangle.size(); i < static_cast<std::size_t>(kPadNameSize); ++i)
-    ASSERT_EQ(exportState.padNames[57][i], '\0') << "byte " << i;
+  EXPECT_EQ(map.notes[36].settings.channel, 3);
 }
 
 }  // namespace

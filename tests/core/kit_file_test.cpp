@@ -1,5 +1,3 @@
-#include "cli/kit_file.h"
-
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -8,8 +6,9 @@
 #include <thread>
 #include <vector>
 
-#include "system_text.h"
 #include "file_bytes.h"
+#include "readers/kit_text.h"
+#include "system_text.h"
 #include "temp_dir.h"
 
 #ifndef _WIN32
@@ -104,7 +103,7 @@ TEST(KitFile, BlankLinesAfterTheLastPadAreIgnored) {
     test::WriteBytes(dir.File("kit.txt"), c.text);
     std::vector<std::string> read;
     std::string readError;
-    EXPECT_EQ(ReadKitFile(dir.File("kit.txt").c_str(), read, readError), c.accepted) << readError;
+    EXPECT_EQ(test::ReadKitFile(dir.File("kit.txt").c_str(), read, readError), c.accepted) << readError;
     if (c.accepted) {
       EXPECT_EQ(names[95], "pad95");
       EXPECT_EQ(read, names);
@@ -189,7 +188,7 @@ TEST(KitFile, ReadingAFileAnswersAsParsingIt) {
     test::WriteBytes(dir.File("kit.txt"), c.text);
     std::vector<std::string> read, parsed;
     std::string readError, parseError;
-    const bool readOk = ReadKitFile(dir.File("kit.txt").c_str(), read, readError);
+    const bool readOk = test::ReadKitFile(dir.File("kit.txt").c_str(), read, readError);
     ASSERT_EQ(readOk, ParseKitText(c.text, parsed, parseError)) << readError << " / " << parseError;
     if (readOk) EXPECT_EQ(read, parsed);
     EXPECT_EQ(readError.empty(), readOk);
@@ -205,7 +204,7 @@ TEST(KitFile, HugeFileIsRefused) {
   std::filesystem::resize_file(path, 64u << 20);
   std::vector<std::string> names;
   std::string reason;
-  EXPECT_FALSE(ReadKitFile(path.c_str(), names, reason));
+  EXPECT_FALSE(test::ReadKitFile(path.c_str(), names, reason));
   EXPECT_NE(reason.find("1 MiB"), std::string::npos) << reason;
 }
 
@@ -286,7 +285,7 @@ TEST(KitFile, EndlessInputIsRefusedAfterABoundedRead) {
     EndlessFifo fifo(path, c.pattern);
     std::vector<std::string> names;
     std::string reason;
-    EXPECT_FALSE(ReadKitFile(path.c_str(), names, reason));
+    EXPECT_FALSE(test::ReadKitFile(path.c_str(), names, reason));
     EXPECT_NE(reason.find(c.reason), std::string::npos) << reason;
     EXPECT_LT(fifo.Finish(), c.mostWritten);
   }
@@ -302,21 +301,21 @@ TEST(KitFile, ReadErrorsGiveTheSystemsReason) {
     std::string path;
     std::string reason;
   } cases[] = {
-      {"missing file", dir.File("none.txt"), SystemText(ENOENT)},
-      {"missing folder", dir.File("none/kit.txt"), SystemText(ENOENT)},
+      {"missing file", dir.File("none.txt"), "cannot open the file: " + SystemText(ENOENT)},
+      {"missing folder", dir.File("none/kit.txt"), "cannot open the file: " + SystemText(ENOENT)},
 #ifndef _WIN32
       // POSIX opens a folder; the read then fails.
-      {"folder", dir.path().string(), SystemText(EISDIR)},
-      {"name too long", dir.File(std::string(300, 'k')), SystemText(ENAMETOOLONG)},
+      {"folder", dir.path().string(), "cannot read the file: " + SystemText(EISDIR)},
+      {"name too long", dir.File(std::string(300, 'k')), "cannot open the file: " + SystemText(ENAMETOOLONG)},
       {"file in place of a folder", test::SourcePath("examples/kits/acoustic.txt") + "/kit.txt",
-       SystemText(ENOTDIR)},
+       "cannot open the file: " + SystemText(ENOTDIR)},
 #endif
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     std::vector<std::string> names;
     std::string reason;
-    EXPECT_FALSE(ReadKitFile(c.path.c_str(), names, reason));
+    EXPECT_FALSE(test::ReadKitFile(c.path.c_str(), names, reason));
     EXPECT_EQ(reason, c.reason);
   }
 #ifndef _WIN32
@@ -326,8 +325,8 @@ TEST(KitFile, ReadErrorsGiveTheSystemsReason) {
     ::chmod(dir.File("secret.txt").c_str(), 0);
     std::vector<std::string> names;
     std::string reason;
-    EXPECT_FALSE(ReadKitFile(dir.File("secret.txt").c_str(), names, reason));
-    EXPECT_EQ(reason, SystemText(EACCES));
+    EXPECT_FALSE(test::ReadKitFile(dir.File("secret.txt").c_str(), names, reason));
+    EXPECT_EQ(reason, "cannot open the file: " + SystemText(EACCES));
   }
 #endif
 }

@@ -19,16 +19,18 @@
 #include <vector>
 
 #include "cli/drummap_export.h"
+#include "codec/utf8_conversion.h"
+#include "export/export_map.h"
 #include "export/export_state.h"
+#include "export/export_text.h"
+#include "export/write_capture.h"
 #include "export_state_setup.h"
 #include "file_bytes.h"
+#include "formats/format_table.h"
+#include "model/general_midi_percussion.h"
 #include "run_main.h"
 #include "temp_dir.h"
-#include "writers/write_capture.h"
 #include "writers/binary_drum_map.h"
-#include "writers/drum_map_format.h"
-#include "writers/general_midi_percussion.h"
-#include "writers/utf8_conversion.h"
 
 // Shows a format by its command-line name in test output.
 void PrintTo(DrumMapFormat format, std::ostream* os) {
@@ -846,7 +848,7 @@ TEST_P(NoteNameOptions, GeneralMidiNamesFillOnlyEmptyPadsOnPercussionNotes) {
   exportState.addNoteNames = 0;
   test::NamePad(12, "My Kick");  // note 36, kept
   test::NamePad(0, "Low");       // note 24, outside the percussion notes
-  FillEmptyPadsWithGeneralMidiNames();
+  test::FillEmptyPadsWithGeneralMidiNames();
   std::map<int, std::string> expected = {{24, "Low"}, {36, "My Kick"}};
   for (int note = 35; note <= 81; ++note)
     if (note != 36) expected[note] = GeneralMidiPercussionName(note);

@@ -1,4 +1,4 @@
-#include "writers/note_name.h"
+#include "model/note_name.h"
 
 #include <gtest/gtest.h>
 
@@ -19,8 +19,9 @@ TEST(FormatNoteName, WorkedValues) {
   const struct {
     int note;
     const char* name;
-  } cases[] = {{24, "C0"}, {25, "C#0"}, {35, "B0"},  {36, "C1"},   {48, "C2"},
-               {59, "B2"}, {60, "C3"},  {61, "C#3"}, {118, "A#7"}, {119, "B7"}};
+  } cases[] = {{0, "C-2"},  {1, "C#-2"},  {11, "B-2"}, {12, "C-1"}, {23, "B-1"}, {24, "C0"},
+               {25, "C#0"}, {35, "B0"},   {36, "C1"},  {48, "C2"},  {59, "B2"},  {60, "C3"},
+               {61, "C#3"}, {118, "A#7"}, {119, "B7"}, {120, "C8"}, {127, "G8"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.note);
     EXPECT_EQ(Name(c.note), c.name);
@@ -39,8 +40,8 @@ TEST(FormatNoteName, EveryPadNoteIsPitchThenOneOctaveDigit) {
   }
 }
 
-TEST(FormatNoteName, NotesWithoutPadGiveEmptyNameWithinFourBytes) {
-  for (int note : {INT_MIN, -1000, -1, 0, 12, 23, 120, 127, 128, 1000, INT_MAX}) {
+TEST(FormatNoteName, NumbersThatAreNoNoteGiveAnEmptyName) {
+  for (int note : {INT_MIN, -1000, -1, 128, 1000, INT_MAX}) {
     SCOPED_TRACE(note);
     char buffer[8];
     std::memset(buffer, 0xbd, sizeof buffer);
@@ -50,19 +51,26 @@ TEST(FormatNoteName, NotesWithoutPadGiveEmptyNameWithinFourBytes) {
   }
 }
 
-TEST(FormatNoteName, LongestNameStaysWithinFourBytes) {
-  for (const auto& [octave, name] : {std::pair{3, "A#7"}, std::pair{4, "A#8"}, std::pair{5, "A#9"}}) {
-    SCOPED_TRACE(octave);
+TEST(FormatNoteName, LongestNamesStayWithinTheBuffer) {
+  const struct {
+    int octave;
+    int note;
+    const char* name;
+  } cases[] = {{3, 1, "C#-2"},  {4, 1, "C#-1"},   {5, 1, "C#0"},
+               {5, 118, "A#9"}, {5, 121, "C#10"}, {5, 127, "G10"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
     char buffer[8];
     std::memset(buffer, 0xbd, sizeof buffer);
-    FormatNoteName(buffer, 118, octave);
-    EXPECT_STREQ(buffer, name);
-    for (int i = 4; i < 8; ++i) EXPECT_EQ(static_cast<unsigned char>(buffer[i]), 0xbd) << "byte " << i;
+    FormatNoteName(buffer, c.note, c.octave);
+    EXPECT_STREQ(buffer, c.name);
+    for (int i = kNoteNameSize; i < 8; ++i)
+      EXPECT_EQ(static_cast<unsigned char>(buffer[i]), 0xbd) << "byte " << i;
   }
 }
 
-// The octave of note 60 moves only the octave digit; values other than 3, 4
-// and 5 would give no digit at the ends of the range and count as 3.
+// The octave of note 60 moves only the octave number; values other than 3,
+// 4 and 5 count as 3.
 TEST(FormatNoteName, OctaveOfNote60) {
   const struct {
     int octave;
@@ -71,7 +79,7 @@ TEST(FormatNoteName, OctaveOfNote60) {
   } cases[] = {
       {3, 60, "C3"},  {4, 60, "C4"},  {5, 60, "C5"},  {4, 24, "C1"}, {5, 24, "C2"},
       {4, 119, "B8"}, {5, 119, "B9"}, {4, 61, "C#4"}, {5, 35, "B2"}, {2, 60, "C3"},
-      {6, 119, "B7"}, {-1, 24, "C0"}, {0, 60, "C3"},  {4, 23, ""},   {5, 120, ""},
+      {6, 119, "B7"}, {-1, 24, "C0"}, {0, 60, "C3"},  {4, 23, "B0"}, {5, 120, "C10"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.octave) + ", note " + std::to_string(c.note));

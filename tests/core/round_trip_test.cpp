@@ -9,15 +9,17 @@
 #include <string>
 #include <vector>
 
-#include "cli/drum_map_reading.h"
-#include "cli/kit_file.h"
+#include "codec/utf8_conversion.h"
+#include "export/export_map.h"
 #include "export/export_state.h"
+#include "export/export_text.h"
+#include "export/write_capture.h"
 #include "file_bytes.h"
-#include "writers/drum_map_format.h"
-#include "writers/note_name.h"
-#include "writers/notes_to_pads.h"
-#include "writers/utf8_conversion.h"
-#include "writers/write_capture.h"
+#include "formats/conversion.h"
+#include "formats/format_table.h"
+#include "model/note_name.h"
+#include "model/notes_to_map.h"
+#include "readers/kit_text.h"
 
 namespace {
 
@@ -46,16 +48,15 @@ std::string Write(const Kit& kit, DrumMapFormat format, bool noteNames) {
 
 // Reads the bytes back, the format found from the content.
 ::testing::AssertionResult Read(const std::string& bytes, DrumMapFormat written, Kit& kit) {
-  InputMap map;
+  ReadResult read;
   std::string reason;
-  if (!ReadInputBytes(bytes, InputSettings(), map, reason)) return ::testing::AssertionFailure() << reason;
-  static const InputFormat kExpected[] = {InputFormat::kXml, InputFormat::kBinary, InputFormat::kMidnam,
-                                          InputFormat::kReaper, InputFormat::kPitchList};
-  if (map.format != kExpected[static_cast<int>(written)])
-    return ::testing::AssertionFailure() << "read as " << InputFormatName(map.format);
-  if (!map.warnings.empty()) return ::testing::AssertionFailure() << map.warnings[0];
-  kit.pads = map.pads;
-  kit.mapName = map.mapName;
+  if (!ReadMapBytes(bytes, InputSettings(), read, reason)) return ::testing::AssertionFailure() << reason;
+  if (read.format->format != written)
+    return ::testing::AssertionFailure() << "read as " << read.format->commandLineName;
+  if (!read.warnings.empty()) return ::testing::AssertionFailure() << read.warnings[0];
+  kit.pads.clear();
+  for (int pad = 0; pad < kPadCount; ++pad) kit.pads.push_back(read.map.notes[pad + kFirstPadNote].name);
+  kit.mapName = read.map.name;
   return ::testing::AssertionSuccess();
 }
 
@@ -146,7 +147,7 @@ Pads ExpectedPads(const Kit& kit, DrumMapFormat format, bool noteNames) {
 Kit KitFile(const char* path) {
   Kit kit{path, {}, "Map"};
   std::string reason;
-  EXPECT_TRUE(ReadKitFile(test::SourcePath(path).c_str(), kit.pads, reason)) << reason;
+  EXPECT_TRUE(test::ReadKitFile(test::SourcePath(path).c_str(), kit.pads, reason)) << reason;
   return kit;
 }
 

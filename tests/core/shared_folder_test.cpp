@@ -20,13 +20,13 @@
 #include <vector>
 
 #include "cli/drummap_export.h"
-#include "system_text.h"
 #include "file_bytes.h"
+#include "files/atomic_file.h"
+#include "files/write_failure.h"
+#include "files/write_seams.h"
 #include "run_main.h"
+#include "system_text.h"
 #include "temp_dir.h"
-#include "writers/atomic_file.h"
-#include "writers/write_failure.h"
-#include "writers/write_seams.h"
 
 #ifndef RENAME_EXCHANGE
 #define RENAME_EXCHANGE (1 << 1)

@@ -17,7 +17,7 @@
 
 #include "cli/drummap_export.h"
 #include "cli/interrupt_cleanup.h"
-#include "writers/write_seams.h"
+#include "files/write_seams.h"
 
 namespace {
 

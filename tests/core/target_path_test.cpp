@@ -13,14 +13,14 @@
 #include <string>
 #include <vector>
 
-#include "export/export_state.h"
-#include "system_text.h"
 #include "every_writer.h"
+#include "export/export_state.h"
 #include "export_state_setup.h"
 #include "file_bytes.h"
+#include "files/write_failure.h"
+#include "files/write_seams.h"
+#include "system_text.h"
 #include "temp_dir.h"
-#include "writers/write_failure.h"
-#include "writers/write_seams.h"
 #include "writers/binary_drum_map.h"
 #include "writers/xml_drum_map.h"
 

@@ -1,14 +1,15 @@
 // The conversions of the export state's 8-bit text to UTF-8, and how
 // drummap-export chooses one for a kit.
-#include "writers/utf8_conversion.h"
+#include "codec/utf8_conversion.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "cli/kit_file.h"
 #include "export/export_state.h"
+#include "export/export_text.h"
+#include "readers/kit_text.h"
 
 #ifdef _WIN32
 #include <windows.h>

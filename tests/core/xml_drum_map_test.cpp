@@ -6,12 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "codec/utf8_conversion.h"
+#include "export/export_map.h"
 #include "export/export_state.h"
+#include "export/export_text.h"
 #include "export_state_setup.h"
 #include "file_bytes.h"
+#include "formats/format_table.h"
 #include "number_lists.h"
 #include "temp_dir.h"
-#include "writers/utf8_conversion.h"
 
 #ifdef DRUMMAP_HAVE_LIBXML2
 #include <libxml/parser.h>
@@ -32,7 +35,8 @@ class XmlDrumMap : public ::testing::Test {
 
   // Writes the map and splits it into lines.
   std::vector<std::string> Write() {
-    EXPECT_TRUE(WriteXmlDrumMap());
+    exportState.formatIndex = static_cast<std::int32_t>(DrumMapFormat::kXml);
+    EXPECT_TRUE(WriteDrumMap());
     std::vector<std::string> lines;
     EXPECT_TRUE(test::SplitCrLfLines(test::ReadBytes(Target()), lines));
     EXPECT_EQ(lines.size(), static_cast<std::size_t>(kLines));

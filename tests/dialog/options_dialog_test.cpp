@@ -11,12 +11,13 @@
 #include <vector>
 
 #include "drummap_version.h"
+#include "export/export_map.h"
 #include "file_bytes.h"
+#include "files/write_seams.h"
+#include "formats/format_table.h"
 #include "options_dialog_fixture.h"
 #include "ui/resource.h"
 #include "writers/binary_drum_map.h"
-#include "writers/drum_map_format.h"
-#include "writers/write_seams.h"
 
 namespace test {
 namespace {

@@ -39,15 +39,16 @@
 #include <string>
 #include <vector>
 
-#include "cli/kit_file.h"
+#include "codec/utf8_conversion.h"
 #include "export/export_state.h"
-#include "writers/write_seams.h"
+#include "export/export_text.h"
+#include "files/write_seams.h"
+#include "model/general_midi_percussion.h"
+#include "readers/kit_text.h"
 #include "writers/binary_drum_map.h"
-#include "writers/general_midi_percussion.h"
 #include "writers/midnam_document.h"
 #include "writers/pitch_list.h"
 #include "writers/reaper_note_names.h"
-#include "writers/utf8_conversion.h"
 #include "writers/xml_drum_map.h"
 
 namespace fs = std::filesystem;
@@ -874,7 +875,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FillExportState(in, names);
   CheckExportState(in, names);
   if (in.fillGeneralMidi) {
-    FillEmptyPadsWithGeneralMidiNames();
+    test::FillEmptyPadsWithGeneralMidiNames();
     CheckGeneralMidiFill(names);
   }
   kitConversion = KitTextConversion(names);

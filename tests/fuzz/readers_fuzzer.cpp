@@ -23,14 +23,16 @@
 #include <string>
 #include <vector>
 
-#include "cli/drum_map_reading.h"
-#include "cli/kit_file.h"
+#include "codec/utf8_conversion.h"
+#include "export/export_map.h"
 #include "export/export_state.h"
-#include "writers/drum_map_format.h"
-#include "writers/named_notes.h"
-#include "writers/notes_to_pads.h"
-#include "writers/utf8_conversion.h"
-#include "writers/write_capture.h"
+#include "export/export_text.h"
+#include "export/write_capture.h"
+#include "formats/conversion.h"
+#include "formats/format_table.h"
+#include "model/notes_to_map.h"
+#include "readers/kit_text.h"
+#include "writers/note_list.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // the options dialog, which a second thread drives. The run and the dialog
 // are linked in, so the export state is this program's own; one test runs the
 // wizard of the built module instead.
-#include "export/export_run.h"
+#include "server/export_run.h"
 
 #include <gtest/gtest.h>
 #include <objbase.h>
@@ -17,19 +17,21 @@
 #include <string>
 #include <vector>
 
+#include "codec/utf8_conversion.h"
+#include "export/export_map.h"
 #include "export/export_state.h"
+#include "export/export_text.h"
 #include "export/host_kit.h"
+#include "file_bytes.h"
+#include "formats/format_table.h"
 #include "platform/ansi_text.h"
 #include "platform/registry_fault_hook.h"
 #include "scratch_registry.h"
 #include "server_dll.h"
 #include "settings_values.h"
-#include "file_bytes.h"
 #include "temp_dir.h"
 #include "ui/resource.h"
 #include "window_driver.h"
-#include "writers/drum_map_format.h"
-#include "writers/utf8_conversion.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <string>
 
 #include "export/export_state.h"
+#include "export_state_setup.h"
+#include "formats/format_table.h"
 #include "platform/registry_fault_hook.h"
 #include "settings_values.h"
-#include "export_state_setup.h"
-#include "writers/drum_map_format.h"
 
 namespace {
 
@@ -248,7 +248,7 @@ TEST_F(Settings, SaveStoresTheDirectoryTextWithItsTerminatorAndTheFormat) {
 TEST_F(Settings, EveryFormatLoadsBackAsItWasSaved) {
   machine_.CreateSettingsKey();
   for (int format = 0; format < kDrumMapFormatCount; ++format) {
-    SCOPED_TRACE(kDrumMapFormats[static_cast<std::size_t>(format)].listText);
+    SCOPED_TRACE(kFormats[static_cast<std::size_t>(format)].listText);
     StartRun();
     SetField(exportState.directory, "D:\\Maps");
     exportState.formatIndex = format;

@@ -13,6 +13,8 @@ namespace test {
 // the given output path.
 void ResetForExport(const std::string& filePath);
 void NamePad(int pad, const std::string& name);
+// drummap-export's --fill-empty gm on the export state's pads.
+void FillEmptyPadsWithGeneralMidiNames();
 
 // Puts `text` into a fixed buffer of the export state: zeros after it, and a
 // failure when it does not fit with its terminator.

@@ -4,6 +4,9 @@
 #include <fstream>
 #include <iterator>
 
+#include "files/input_file.h"
+#include "readers/kit_text.h"
+
 namespace fs = std::filesystem;
 
 namespace test {
@@ -46,6 +49,16 @@ std::string SourcePath(const std::string& relative) {
 #else
   return std::string(DRUMMAP_SOURCE_DIR) + "/" + relative;
 #endif
+}
+
+}  // namespace test
+
+namespace test {
+
+bool ReadKitFile(const char* path, std::vector<std::string>& names, std::string& reason) {
+  std::string text;
+  return ReadInputFile(path, kKitFileMaxBytes, text, reason, &KitTextEnd) &&
+         ParseKitText(text, names, reason);
 }
 
 }  // namespace test

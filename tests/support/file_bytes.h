@@ -20,3 +20,11 @@ bool Exists(const std::string& path);
 std::string SourcePath(const std::string& relative);
 
 }  // namespace test
+
+namespace test {
+
+// Reads a kit file as the stand-in host does: the bounded read that stops
+// after the 96th line, then the kit's text.
+bool ReadKitFile(const char* path, std::vector<std::string>& names, std::string& reason);
+
+}  // namespace test

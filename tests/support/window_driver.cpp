@@ -6,8 +6,8 @@
 #include <set>
 #include <thread>
 
+#include "formats/format_table.h"
 #include "ui/resource.h"
-#include "writers/drum_map_format.h"
 
 namespace test {
 
@@ -51,9 +51,9 @@ void FocusControl(HWND dialog, int id) {
 }
 
 HWND WaitForSaveDialog(HWND optionsDialog) {
-  const DrumMapFormatInfo* format = FindDrumMapFormat(ComboSelection(optionsDialog, IDC_FORMAT));
+  const FormatRow* format = FindDrumMapFormat(ComboSelection(optionsDialog, IDC_FORMAT));
   // Without a selection the save dialog offers the first format.
-  return WaitForWindow((format != nullptr ? *format : kDrumMapFormats[0]).saveTitle);
+  return WaitForWindow((format != nullptr ? *format : kFormats[0]).saveTitle);
 }
 
 void ChooseDirectory(HWND dialog, const std::string& folder) {

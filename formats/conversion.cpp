@@ -1,0 +1,48 @@
+#include "formats/conversion.h"
+
+#include "formats/detection.h"
+#include "readers/kit_text.h"
+
+std::string TriedFormats() {
+  std::string text;
+  const Detection order[] = {Detection::kMagic, Detection::kXmlRoot, Detection::kText, Detection::kFallback};
+  std::vector<const char*> names;
+  for (const Detection detection : order)
+    for (const FormatRow& row : kFormats)
+      if (row.detection == detection) names.push_back(row.triedName);
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) text += i + 1 == names.size() ? " and " : ", ";
+    text += names[i];
+  }
+  return text;
+}
+
+bool ReadMapBytes(std::string_view bytes, const InputSettings& settings, ReadResult& result,
+                  std::string& reason) {
+  result = ReadResult();
+  if (bytes.size() > kInputFileMaxBytes) {
+    reason =
+        "larger than " + std::to_string(kInputFileMaxBytes / (1024 * 1024)) + " MiB, more than any drum map";
+    return false;
+  }
+  result.format = settings.format;
+  if (result.format == nullptr &&
+      !DetectInputFormat(bytes, settings.read.octaveOfNote60, result.format, reason)) {
+    reason = "not a file drummap-export reads (tried " + TriedFormats() + "): " + reason;
+    return false;
+  }
+  if (!result.format->read(bytes, settings.read, result.map, result.warnings, reason)) return false;
+  std::vector<std::string> names;
+  names.reserve(kNoteCount);
+  for (const MapNote& note : result.map.notes) names.push_back(note.name);
+  result.map.namesToUtf8 = KitTextConversion(names);
+  result.map.nameToUtf8 = &Utf8AsIs;
+  return true;
+}
+
+WriteResult WriteMap(const DrumMap& map, const FormatRow& format, const WriteOptions& options) {
+  WriteResult result;
+  result.bytes = format.write(map, options);
+  result.losses = LossesWriting(map, format.holds, options);
+  return result;
+}

@@ -1,0 +1,45 @@
+// One conversion step each way, by the format table: a file's bytes into a
+// drum map (the format found from the content or given), and a map into the
+// bytes of a format with what the format cannot hold. The only entry point
+// of the fronts (the command line, the web page) into the readers and
+// writers; it touches no file.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "formats/format_table.h"
+
+// The largest input read: a MIDI name document with many models is the
+// largest kind; a drum map takes 60 KB.
+constexpr std::size_t kInputFileMaxBytes = 8 * 1024 * 1024;
+
+struct InputSettings {
+  const FormatRow* format = nullptr;  // --from; null: found from the content
+  ReadOptions read;
+};
+
+struct ReadResult {
+  const FormatRow* format = nullptr;  // the format read
+  DrumMap map;
+  std::vector<std::string> warnings;  // one line each
+};
+
+// Reads a file's bytes. On failure returns false with a one-line reason.
+// The names' text is taken as UTF-8 when every name is valid UTF-8, else as
+// Windows-1252; the map's name as UTF-8 when it is valid UTF-8.
+bool ReadMapBytes(std::string_view bytes, const InputSettings& settings, ReadResult& result,
+                  std::string& reason);
+
+struct WriteResult {
+  std::string bytes;
+  std::vector<std::string> losses;  // what the format cannot hold, one line each
+};
+
+WriteResult WriteMap(const DrumMap& map, const FormatRow& format, const WriteOptions& options);
+
+// "the binary and the XML drum map, ..., kit text": the formats tried by
+// content, for the message about a file that is none of them.
+std::string TriedFormats();

@@ -1,0 +1,84 @@
+// The drum map every reader fills and every writer writes: 128 notes, each
+// with its name and the settings, colour and place in the list that some
+// format holds. The wizard's 96 pads are one way to fill it (MapFromPads).
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "codec/utf8_conversion.h"
+
+constexpr int kNoteCount = 128;
+constexpr int kPadCount = 96;
+constexpr int kFirstPadNote = 24;  // pad k plays note k + 24
+constexpr std::size_t kNameMaxBytes = kLongestNameBytes;
+constexpr std::size_t kMapNameMaxBytes = 55;
+
+// What the XML drum map stores for channel 10, the writers' default.
+constexpr int kDefaultChannel = 9;
+// The channel value that plays a note on the track's own channel.
+constexpr int kTrackChannel = -1;
+
+// A note's settings beyond its name, as the XML drum map holds them. Unset
+// where the input holds none; a writer then writes its default (the note
+// itself for the output and display notes, channel 10, not muted, 0).
+struct NoteSettings {
+  std::optional<int> outputNote;  // 0-127
+  std::optional<int> channel;     // 0-15, or kTrackChannel
+  std::optional<bool> mute;
+  std::optional<int> displayNote;  // 0-127
+  std::optional<int> headSymbol;
+  std::optional<int> voice;
+};
+
+struct MapNote {
+  std::string name;  // empty: the note is not named
+  NoteSettings settings;
+  std::optional<std::uint32_t> colour;  // 0xAARRGGBB, as pitch lists hold it
+};
+
+// How the names carry their note in front when "Add note names" wrote them.
+enum class NotePrefix {
+  kNone,       // never (kit text, tables)
+  kBracketed,  // "[C0]Kick"
+  kBare,       // "C0Kick" (the binary drum map)
+};
+
+struct DrumMap {
+  std::string name;  // empty: the input names none
+  std::array<MapNote, kNoteCount> notes;
+  // The notes in the order the list shows them, when the input gives an
+  // order of its own; unset, each writer forms its default order.
+  std::optional<std::array<std::uint8_t, kNoteCount>> order;
+  // How the names' bytes and the map's name become UTF-8: the wizard's are
+  // in the system's code page, a kit is UTF-8 or Windows-1252.
+  Utf8Conversion namesToUtf8 = &Windows1252ToUtf8;
+  Utf8Conversion nameToUtf8 = &Windows1252ToUtf8;
+};
+
+// What a writer is asked for besides the map.
+struct WriteOptions {
+  bool addNoteNames = true;        // "[C0]Kick"
+  bool moveEmptyPadsToEnd = true;  // named notes first; false: note order
+  std::int32_t octaveOfNote60 = 3;
+  // The saved file's name without folder and extension, in UTF-8; empty
+  // when there is no file (standard output). The note-name formats take it
+  // as their title while the map has no name of its own.
+  std::string outputStem;
+};
+
+// A map of the 96 pads' names, pad k on note k + 24, with nothing else.
+DrumMap MapFromPads(const std::vector<std::string>& pads);
+
+bool IsNamed(const MapNote& note);
+// Each setting that differs from what the writers write without one.
+bool HasOwnOutputNote(const MapNote& note, int number);
+bool HasOwnChannel(const MapNote& note);
+bool HasOwnMute(const MapNote& note);
+bool HasOwnDisplayNote(const MapNote& note, int number);
+bool HasOwnHeadSymbol(const MapNote& note);
+bool HasOwnVoice(const MapNote& note);

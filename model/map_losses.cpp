@@ -1,0 +1,76 @@
+#include "model/map_losses.h"
+
+#include <cstring>
+
+#include "model/note_name.h"
+
+namespace {
+
+std::string Notes(int count) { return std::to_string(count) + (count == 1 ? " note" : " notes"); }
+
+std::string JoinedWithAnd(const std::vector<const char*>& words) {
+  std::string text;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    if (i > 0) text += i + 1 == words.size() ? " and " : ", ";
+    text += words[i];
+  }
+  return text;
+}
+
+}  // namespace
+
+std::vector<std::string> LossesWriting(const DrumMap& map, const FormatHolds& holds,
+                                       const WriteOptions& options) {
+  struct Kind {
+    const char* name;
+    bool held;
+    bool (*own)(const MapNote&, int);
+  };
+  const Kind kinds[] = {
+      {"output note", holds.outputNote,
+       [](const MapNote& n, int number) { return HasOwnOutputNote(n, number); }},
+      {"channel", holds.channel, [](const MapNote& n, int) { return HasOwnChannel(n); }},
+      {"mute", holds.mute, [](const MapNote& n, int) { return HasOwnMute(n); }},
+      {"display note", holds.displayNote,
+       [](const MapNote& n, int number) { return HasOwnDisplayNote(n, number); }},
+      {"head symbol", holds.headSymbol, [](const MapNote& n, int) { return HasOwnHeadSymbol(n); }},
+      {"voice", holds.voice, [](const MapNote& n, int) { return HasOwnVoice(n); }},
+  };
+  std::vector<const char*> lostKinds;
+  int notesWithLostSettings = 0;
+  int colours = 0;
+  int cut = 0;
+  bool kindLost[std::size(kinds)] = {};
+  for (int number = 0; number < kNoteCount; ++number) {
+    const MapNote& note = map.notes[static_cast<std::size_t>(number)];
+    bool lost = false;
+    for (std::size_t k = 0; k < std::size(kinds); ++k) {
+      if (kinds[k].held || !kinds[k].own(note, number)) continue;
+      lost = true;
+      kindLost[k] = true;
+    }
+    notesWithLostSettings += lost ? 1 : 0;
+    colours += note.colour && !holds.colour ? 1 : 0;
+    if (holds.nameBytes > 0 && IsNamed(note)) {
+      char prefix[kNoteNameSize] = {};
+      if (options.addNoteNames) FormatNoteName(prefix, number, options.octaveOfNote60);
+      cut += std::strlen(prefix) + note.name.size() > holds.nameBytes ? 1 : 0;
+    }
+  }
+  for (std::size_t k = 0; k < std::size(kinds); ++k)
+    if (kindLost[k]) lostKinds.push_back(kinds[k].name);
+
+  std::vector<std::string> losses;
+  if (notesWithLostSettings > 0)
+    losses.push_back(JoinedWithAnd(lostKinds) + " of " + Notes(notesWithLostSettings) +
+                     (notesWithLostSettings == 1 ? " is" : " are") + " not carried over");
+  if (colours > 0)
+    losses.push_back((colours == 1 ? "the colour of " : "the colours of ") + Notes(colours) +
+                     (colours == 1 ? " is" : " are") + " not carried over");
+  if (map.order && options.moveEmptyPadsToEnd && !holds.order)
+    losses.push_back("the order of the list is not carried over");
+  if (cut > 0)
+    losses.push_back(std::to_string(cut) + (cut == 1 ? " name is" : " names are") + " cut to " +
+                     std::to_string(holds.nameBytes) + " bytes");
+  return losses;
+}

@@ -1,0 +1,123 @@
+#include "model/notes_to_map.h"
+
+#include "codec/lines.h"
+#include "model/drum_map_order.h"
+#include "model/note_name.h"
+
+namespace {
+
+// The prefix that "Add note names" writes before the name of `note`, in the
+// input's style.
+std::string OwnPrefix(int note, NotePrefix style, std::int32_t octaveOfNote60) {
+  if (style == NotePrefix::kNone) return {};
+  if (style == NotePrefix::kBracketed) return BracketedNoteName(note, octaveOfNote60);
+  char name[kNoteNameSize];
+  FormatNoteName(name, note, octaveOfNote60);
+  return name;
+}
+
+// Quoted for a warning: at most 40 bytes of it.
+std::string Quoted(const std::string& name) {
+  return "\"" + (name.size() > 40 ? CutText(name, 40) + "..." : name) + "\"";
+}
+
+// The file's order made whole: each note once, the notes it leaves out
+// after it in note order. Empty when it names a note that is none.
+std::vector<int> WholeOrder(const std::vector<int>& listed) {
+  std::vector<int> order;
+  bool seen[kNoteCount] = {};
+  for (const int note : listed) {
+    if (note < 0 || note >= kNoteCount) return {};
+    if (seen[note]) continue;
+    seen[note] = true;
+    order.push_back(note);
+  }
+  for (int note = 0; note < kNoteCount; ++note)
+    if (!seen[note]) order.push_back(note);
+  return order;
+}
+
+void KeepOrder(const DrumMapInput& input, DrumMap& map) {
+  if (input.orderStyle == OrderStyle::kNone || input.order.empty()) return;
+  std::vector<int> listed = input.order;
+  if (input.orderStyle == OrderStyle::kListed) {
+    // The named notes as listed, then the others as the XML map lists them.
+    std::vector<int> named;
+    for (const int note : listed)
+      if (note >= 0 && note < kNoteCount && IsNamed(map.notes[note])) named.push_back(note);
+    bool ascending = true;
+    for (std::size_t i = 1; i < named.size(); ++i) ascending = ascending && named[i - 1] < named[i];
+    if (ascending) return;
+    listed = named;
+    for (const std::uint8_t note : XmlNoteOrder(map, true))
+      if (!IsNamed(map.notes[note])) listed.push_back(note);
+  }
+  const std::vector<int> whole = WholeOrder(listed);
+  if (whole.size() != static_cast<std::size_t>(kNoteCount)) return;
+  NoteOrder order{};
+  for (int i = 0; i < kNoteCount; ++i) order[i] = static_cast<std::uint8_t>(whole[i]);
+  if (input.orderStyle == OrderStyle::kXml && IsDefaultXmlOrder(map, order)) return;
+  if (input.orderStyle == OrderStyle::kBinary && IsDefaultBinaryPositions(map, PositionsFromOrder(order)))
+    return;
+  map.order = order;
+}
+
+}  // namespace
+
+std::string CutText(const std::string& text, std::size_t limit) {
+  if (text.size() <= limit) return text;
+  std::size_t end = limit;
+  if (IsValidUtf8(text))
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+  return text.substr(0, end);
+}
+
+std::string OneLineName(const std::string& name) {
+  std::string line = name;
+  for (char& c : line)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
+  // U+FFFE and U+FFFF are no XML characters: the writers of the XML formats
+  // put U+FFFD in their place, and so does reading.
+  if (IsValidUtf8(line)) {
+    for (std::size_t i = 0; i + 2 < line.size(); ++i)
+      if (line.compare(i, 2, "\xEF\xBF") == 0 && (line[i + 2] == '\xBE' || line[i + 2] == '\xBF'))
+        line[i + 2] = '\xBD';
+  }
+  return std::string(TrimBlanks(line));
+}
+
+DrumMap NotesToMap(const DrumMapInput& input, const ReadOptions& options,
+                   std::vector<std::string>& warnings) {
+  DrumMap map;
+  warnings.insert(warnings.end(), input.warnings.begin(), input.warnings.end());
+  bool named[kNoteCount] = {};
+  bool placed[kNoteCount] = {};
+  for (const InputNote& entry : input.notes) {
+    if (entry.note < 0 || entry.note >= kNoteCount) continue;
+    std::string name = OneLineName(entry.name);
+    const std::string prefix =
+        options.keepPrefixes ? std::string() : OwnPrefix(entry.note, input.prefix, options.octaveOfNote60);
+    if (!prefix.empty() && name.compare(0, prefix.size(), prefix) == 0)
+      name = std::string(TrimBlanks(std::string_view(name).substr(prefix.size())));
+    // Cut, and without the blank a cut may leave at the end.
+    name = OneLineName(CutText(name, kNameMaxBytes));
+    MapNote& note = map.notes[entry.note];
+    if (!name.empty() && named[entry.note]) {
+      warnings.push_back("note " + std::to_string(entry.note) + " is named twice: " + Quoted(note.name) +
+                         " is kept, " + Quoted(name) + " is left out");
+      continue;
+    }
+    // A later entry without a name does not undo an earlier one's settings.
+    if (placed[entry.note] && name.empty()) continue;
+    placed[entry.note] = true;
+    if (!name.empty()) {
+      named[entry.note] = true;
+      note.name = name;
+    }
+    note.settings = entry.settings;
+    note.colour = entry.colour;
+  }
+  map.name = OneLineName(CutText(OneLineName(input.mapName), kMapNameMaxBytes));
+  KeepOrder(input, map);
+  return map;
+}

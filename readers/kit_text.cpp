@@ -1,0 +1,87 @@
+#include "readers/kit_text.h"
+
+#include <algorithm>
+
+namespace {
+
+bool StartsWith(const std::string& text, std::size_t at, const char* prefix, std::size_t size) {
+  return text.compare(at, size, prefix, size) == 0;
+}
+
+// Spaces, tabs and line ends: what editors and spreadsheets leave after the
+// last line.
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+}  // namespace
+
+bool ParseKitText(const std::string& text, std::vector<std::string>& names, std::string& reason) {
+  names.assign(kPadCount, std::string());
+  if (text.size() > kKitFileMaxBytes) {
+    reason = "larger than 1 MiB (a kit file holds at most 96 pad names)";
+    return false;
+  }
+  // After a UTF-8 byte-order mark, which is skipped, another one names the
+  // text's real form. UTF-32's marks begin like UTF-16's: test them first.
+  const std::size_t first = StartsWith(text, 0, "\xEF\xBB\xBF", 3) ? 3 : 0;
+  if (StartsWith(text, first, "\xFF\xFE\0\0", 4) || StartsWith(text, first, "\0\0\xFE\xFF", 4)) {
+    reason = "the file is UTF-32 text; save it as UTF-8 or ANSI text";
+    return false;
+  }
+  if (StartsWith(text, first, "\xFF\xFE", 2) || StartsWith(text, first, "\xFE\xFF", 2)) {
+    reason = "the file is UTF-16 text; save it as UTF-8 or ANSI text";
+    return false;
+  }
+  const bool lf = text.find('\n', first) != std::string::npos;
+  const char lineEnd = lf ? '\n' : '\r';
+
+  std::size_t start = first;
+  int line = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find(lineEnd, start);
+    const std::size_t next = end == std::string::npos ? text.size() : end + 1;
+    if (end == std::string::npos) end = text.size();
+    if (lf && end > start && text[end - 1] == '\r') --end;
+    if (line == kPadCount) {
+      // Blank lines after the last pad are no pads.
+      if (std::all_of(text.begin() + start, text.end(), IsBlank)) break;
+      reason = "more than 96 lines (one pad name a line)";
+      return false;
+    }
+    if (std::find(text.begin() + start, text.begin() + end, '\0') != text.begin() + end) {
+      reason = "line " + std::to_string(line + 1) + " holds a NUL byte (is it a text file?)";
+      return false;
+    }
+    names[line++] = text.substr(start, end - start);
+    start = next;
+  }
+  return true;
+}
+
+std::size_t KitTextEnd(std::string_view text) {
+  if (text.size() > kKitFileMaxBytes) return kKitFileMaxBytes + 1;
+  std::size_t at = 0;
+  for (int line = 0; line < kPadCount; ++line) {
+    at = text.find('\n', at);
+    if (at == std::string_view::npos) return std::string_view::npos;
+    ++at;
+  }
+  // Text after the 96th line: its first byte is all ParseKitText needs.
+  while (at < text.size() && IsBlank(text[at])) ++at;
+  return at < text.size() ? at + 1 : std::string_view::npos;
+}
+
+Utf8Conversion KitTextConversion(const std::vector<std::string>& names) {
+  // Line breaks are ASCII and never part of a character, so the whole text
+  // is valid exactly when each of its lines is.
+  for (const std::string& name : names)
+    if (!IsValidUtf8(name)) return &Windows1252ToUtf8;
+  return &Utf8AsIs;
+}
+
+bool ReadKitText(std::string_view bytes, const ReadOptions&, DrumMap& map, std::vector<std::string>&,
+                 std::string& reason) {
+  std::vector<std::string> names;
+  if (!ParseKitText(std::string(bytes), names, reason)) return false;
+  map = MapFromPads(names);
+  return true;
+}

@@ -1,0 +1,16 @@
+// Reads a Studio One pitch list: <Music.PitchNameList title="..."> with one
+// <Music.PitchName pitch="36" name="Kick" color="FF51D361"/> per named
+// pitch, in the order the list shows them. The colour is ARGB in hexadecimal
+// (a leading '#' and six digits, taken as opaque, are read too). UTF-8, with
+// or without a byte-order mark, any line ends.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "codec/xml_reader.h"
+#include "model/drum_map_input.h"
+
+bool ReadPitchList(const XmlElement& root, DrumMapInput& map, std::string& reason);
+bool ReadPitchList(std::string_view bytes, const ReadOptions& options, DrumMapInput& map,
+                   std::string& reason);

@@ -1,0 +1,42 @@
+// What the note-name formats (the MIDI name document, the REAPER note names,
+// the pitch list) take from a map: the named notes, their names in UTF-8,
+// and the one title the formats share.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/drum_map.h"
+
+struct NamedNote {
+  int note;          // 0-based MIDI note number
+  std::string name;  // UTF-8; "[C3]Kick" with `addNoteNames`
+};
+
+// A name as the formats write it, from UTF-8: leading and trailing blanks
+// (space, TAB) removed, since REAPER drops them when it reads a line; the C1
+// control characters U+0080-U+009F (where Windows-1252's undefined bytes
+// 0x81, 0x8D, 0x8F, 0x90 and 0x9D end up) as U+FFFD, which every reader
+// shows alike.
+std::string NoteNameText(std::string_view utf8);
+
+// Every note whose name is not empty after NoteNameText, from note 0 up.
+std::vector<NamedNote> NamedNotes(const DrumMap& map, const WriteOptions& options);
+// The same in the map's order, when it has one and `moveEmptyPadsToEnd`.
+std::vector<NamedNote> NamedNotesInOrder(const DrumMap& map, const WriteOptions& options);
+
+// The title of the file: the MIDI name document's Model and list names, the
+// REAPER comment line, the pitch list's title. The map name through
+// NoteNameText; when that is empty or the default "Untitled", the output's
+// stem, so that two kits exported under the default name into two files are
+// two models in Ardour. "Untitled" when neither gives a name.
+std::string NoteNamesTitle(const DrumMap& map, const WriteOptions& options);
+
+// Appends `text` so that it stays on its line: TAB, CR, LF and the other
+// control characters below 0x20 become spaces.
+void AppendOnOneLine(std::string& out, std::string_view text);
+
+// The file's name without folder and extension. Both separators count: the
+// wizard's paths use '\', drummap-export's may use '/'.
+std::string_view FileStem(std::string_view path);
