@@ -67,7 +67,10 @@ constexpr int kDialogFormatCount = 5;
 
 extern const std::array<FormatRow, kFormatCount> kFormats;
 
-// The dialog's format at a list index, or null for an index that names none.
+// The wizard's view (formats/dialog_formats.cpp): the rows of the dialog's
+// list, and the one at a list index, or null for an index that names none.
+// Their rows carry no reader, so the module links none.
+std::vector<const FormatRow*> DialogFormats();
 const FormatRow* FindDrumMapFormat(std::int32_t formatIndex);
 // The format with this command-line name, or null.
 const FormatRow* FindDrumMapFormat(std::string_view commandLineName);

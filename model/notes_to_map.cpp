@@ -41,16 +41,18 @@ void KeepOrder(const DrumMapInput& input, DrumMap& map) {
   if (input.orderStyle == OrderStyle::kNone || input.order.empty()) return;
   std::vector<int> listed = input.order;
   if (input.orderStyle == OrderStyle::kListed) {
-    // The named notes as listed, then the others as the XML map lists them.
+    // The notes listed (named or coloured) in their order, then the others
+    // as the XML map lists them.
+    auto isListed = [&map](int note) { return IsNamed(map.notes[note]) || map.notes[note].colour.has_value(); };
     std::vector<int> named;
     for (const int note : listed)
-      if (note >= 0 && note < kNoteCount && IsNamed(map.notes[note])) named.push_back(note);
+      if (note >= 0 && note < kNoteCount && isListed(note)) named.push_back(note);
     bool ascending = true;
     for (std::size_t i = 1; i < named.size(); ++i) ascending = ascending && named[i - 1] < named[i];
     if (ascending) return;
     listed = named;
     for (const std::uint8_t note : XmlNoteOrder(map, true))
-      if (!IsNamed(map.notes[note])) listed.push_back(note);
+      if (!isListed(note)) listed.push_back(note);
   }
   const std::vector<int> whole = WholeOrder(listed);
   if (whole.size() != static_cast<std::size_t>(kNoteCount)) return;

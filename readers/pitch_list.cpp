@@ -38,8 +38,9 @@ bool ReadPitchList(const XmlElement& root, DrumMapInput& map, std::string& reaso
     int note;
     if (!NoteNumberAttribute(pitch, "pitch", "a pitch", note, reason)) return false;
     const std::string* name = pitch.Attribute("name");
-    if (name == nullptr || name->empty()) continue;
-    map.notes.push_back({note, *name, {}, Colour(pitch.Attribute("color"))});
+    const std::optional<std::uint32_t> colour = Colour(pitch.Attribute("color"));
+    if ((name == nullptr || name->empty()) && !colour) continue;
+    map.notes.push_back({note, name != nullptr ? *name : std::string(), {}, colour});
     map.order.push_back(note);
   }
   map.orderStyle = OrderStyle::kListed;

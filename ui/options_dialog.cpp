@@ -86,9 +86,8 @@ void InitDialog(HWND dialog) {
   // Both options start switched on, whatever the export state holds.
   SendItem(dialog, IDC_ADD_NOTE_NAMES, BM_SETCHECK, BST_CHECKED);
   SendItem(dialog, IDC_MOVE_EMPTY_PADS, BM_SETCHECK, BST_CHECKED);
-  for (const FormatRow& format : kFormats)
-    if (format.listText != nullptr)
-      SendItem(dialog, IDC_FORMAT, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(format.listText));
+  for (const FormatRow* format : DialogFormats())
+    SendItem(dialog, IDC_FORMAT, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(format->listText));
   SendItem(dialog, IDC_FORMAT, CB_SETCURSEL, static_cast<WPARAM>(exportState.formatIndex));
 }
 
@@ -107,7 +106,7 @@ void SaveAs(HWND dialog) {
   // empty pair (the string's own terminator adds the second NUL). Without a
   // selection the first format's serves; the write then fails below.
   const FormatRow* selected = FindDrumMapFormat(exportState.formatIndex);
-  const FormatRow& offered = selected != nullptr ? *selected : kFormats[0];
+  const FormatRow& offered = selected != nullptr ? *selected : *FindDrumMapFormat(0);
   std::string filter = offered.filterText;
   filter += '\0';
   filter += offered.filterPattern;

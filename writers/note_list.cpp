@@ -9,6 +9,7 @@ constexpr char kDefaultTitle[] = "Untitled";
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 NamedNote Named(const DrumMap& map, const WriteOptions& options, int note) {
+  if (!IsNamed(map.notes[static_cast<std::size_t>(note)])) return {note, std::string()};
   const std::string name = NoteNameText(map.namesToUtf8(map.notes[static_cast<std::size_t>(note)].name));
   if (name.empty()) return {note, std::string()};
   std::string label;
@@ -55,13 +56,16 @@ std::vector<NamedNote> NamedNotes(const DrumMap& map, const WriteOptions& option
   return notes;
 }
 
-std::vector<NamedNote> NamedNotesInOrder(const DrumMap& map, const WriteOptions& options) {
-  if (!map.order || !options.moveEmptyPadsToEnd) return NamedNotes(map, options);
+std::vector<NamedNote> ListedNotes(const DrumMap& map, const WriteOptions& options) {
   std::vector<NamedNote> notes;
-  for (const std::uint8_t note : *map.order) {
-    if (!IsNamed(map.notes[note])) continue;
+  auto add = [&](int note) {
     NamedNote named = Named(map, options, note);
-    if (!named.name.empty()) notes.push_back(std::move(named));
+    if (!named.name.empty() || map.notes[static_cast<std::size_t>(note)].colour) notes.push_back(std::move(named));
+  };
+  if (map.order && options.moveEmptyPadsToEnd) {
+    for (const std::uint8_t note : *map.order) add(note);
+  } else {
+    for (int note = 0; note < kNoteCount; ++note) add(note);
   }
   return notes;
 }

@@ -23,8 +23,10 @@ std::string NoteNameText(std::string_view utf8);
 
 // Every note whose name is not empty after NoteNameText, from note 0 up.
 std::vector<NamedNote> NamedNotes(const DrumMap& map, const WriteOptions& options);
-// The same in the map's order, when it has one and `moveEmptyPadsToEnd`.
-std::vector<NamedNote> NamedNotesInOrder(const DrumMap& map, const WriteOptions& options);
+// The notes that are named or have a colour, in the map's order when it has
+// one and `moveEmptyPadsToEnd`, else from note 0 up; `name` is empty for a
+// note with a colour only.
+std::vector<NamedNote> ListedNotes(const DrumMap& map, const WriteOptions& options);
 
 // The title of the file: the MIDI name document's Model and list names, the
 // REAPER comment line, the pitch list's title. The map name through

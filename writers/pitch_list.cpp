@@ -19,10 +19,13 @@ std::string WritePitchList(const DrumMap& map, const WriteOptions& options) {
   std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Music.PitchNameList title=\"";
   AppendXmlEscapedUtf8(out, NoteNamesTitle(map, options));
   out += "\">\n";
-  for (const NamedNote& note : NamedNotesInOrder(map, options)) {
-    out += "  <Music.PitchName pitch=\"" + std::to_string(note.note) + "\" name=\"";
-    AppendXmlEscapedUtf8(out, note.name);
-    out += '"';
+  for (const NamedNote& note : ListedNotes(map, options)) {
+    out += "  <Music.PitchName pitch=\"" + std::to_string(note.note) + '"';
+    if (!note.name.empty()) {
+      out += " name=\"";
+      AppendXmlEscapedUtf8(out, note.name);
+      out += '"';
+    }
     if (const auto& colour = map.notes[static_cast<std::size_t>(note.note)].colour)
       out += " color=\"" + ColourText(*colour) + '"';
     out += "/>\n";

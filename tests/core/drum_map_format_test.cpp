@@ -34,7 +34,9 @@ TEST(DrumMapFormats, TheTwoDrumMapsFirstThenTheNoteNameFormats) {
     EXPECT_STREQ(info.filterPattern, expected[i].pattern);
     EXPECT_STREQ(info.defaultExtension, expected[i].extension);
     EXPECT_NE(info.write, nullptr);
-    EXPECT_EQ(FindDrumMapFormat(static_cast<std::int32_t>(i)), &info);
+    ASSERT_NE(FindDrumMapFormat(static_cast<std::int32_t>(i)), nullptr);
+    EXPECT_STREQ(FindDrumMapFormat(static_cast<std::int32_t>(i))->listText, info.listText);
+    EXPECT_EQ(FindDrumMapFormat(static_cast<std::int32_t>(i))->write, info.write);
     EXPECT_EQ(FindDrumMapFormat(info.commandLineName), &info);
   }
   for (const std::int32_t index : {-1, 5, 1000}) EXPECT_EQ(FindDrumMapFormat(index), nullptr) << index;

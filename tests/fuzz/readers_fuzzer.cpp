@@ -116,7 +116,7 @@ Pads AsNoteNames(Pads pads) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string input(reinterpret_cast<const char*>(data), size);
   const unsigned flags = size > 0 ? data[0] : 0;
-  const std::int32_t format = static_cast<std::int32_t>((size > 1 ? data[1] : 0) % kDrumMapFormatCount);
+  const std::int32_t format = static_cast<std::int32_t>((size > 1 ? data[1] : 0) % kDialogFormatCount);
   const std::size_t modelLength = (size > 2 ? data[2] : 0) % 16;
   const std::size_t modelStart = std::min<std::size_t>(3, size);
   const std::string model = input.substr(modelStart, modelLength);

@@ -201,7 +201,7 @@ TEST(StandinHost, RefusesBadArgumentsAndUnreadableKits) {
       {{Kit("acoustic"), Kit("electronic")}, 2, "usage: standin-host [--list] KIT\n"},
       {{folder.File("missing.txt")},
        1,
-       "standin-host: " + folder.File("missing.txt") + ": " + std::strerror(ENOENT) + "\n"},
+       "standin-host: " + folder.File("missing.txt") + ": cannot open the file: " + std::strerror(ENOENT) + "\n"},
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(::testing::PrintToString(row.args));

@@ -247,7 +247,7 @@ TEST_F(Settings, SaveStoresTheDirectoryTextWithItsTerminatorAndTheFormat) {
 // What one run stores, the next run loads as the same format.
 TEST_F(Settings, EveryFormatLoadsBackAsItWasSaved) {
   machine_.CreateSettingsKey();
-  for (int format = 0; format < kDrumMapFormatCount; ++format) {
+  for (int format = 0; format < kDialogFormatCount; ++format) {
     SCOPED_TRACE(kFormats[static_cast<std::size_t>(format)].listText);
     StartRun();
     SetField(exportState.directory, "D:\\Maps");

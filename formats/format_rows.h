@@ -1,0 +1,89 @@
+// The rows of the format table, written once: formats/format_table.cpp
+// makes the whole table of them, formats/dialog_formats.cpp the wizard's
+// view without the readers.
+#pragma once
+
+#include "formats/format_table.h"
+#include "model/notes_to_map.h"
+#include "readers/binary_drum_map.h"
+#include "readers/kit_text.h"
+#include "readers/midnam_document.h"
+#include "readers/note_table.h"
+#include "readers/pitch_list.h"
+#include "readers/reaper_note_names.h"
+#include "readers/xml_drum_map.h"
+#include "writers/binary_drum_map.h"
+#include "writers/midnam_document.h"
+#include "writers/pitch_list.h"
+#include "writers/reaper_note_names.h"
+#include "writers/xml_drum_map.h"
+
+namespace format_rows {
+
+using ParseFormat = bool (*)(std::string_view, const ReadOptions&, DrumMapInput&, std::string&);
+
+// A reader that lists the file's notes, made into one map.
+template <ParseFormat parse>
+bool ReadNotes(std::string_view bytes, const ReadOptions& options, DrumMap& map,
+               std::vector<std::string>& warnings, std::string& reason) {
+  DrumMapInput input;
+  if (!parse(bytes, options, input, reason)) return false;
+  map = NotesToMap(input, options, warnings);
+  return true;
+}
+
+inline bool LooksBinary(std::string_view bytes, std::int32_t) { return LooksLikeBinaryDrumMap(bytes); }
+inline bool LooksReaper(std::string_view bytes, std::int32_t) {
+  bool firstIsComment;
+  return LooksLikeReaperNoteNames(bytes, firstIsComment);
+}
+
+constexpr FormatHolds kXmlHolds{true, true, true, true, true, true, false, true, 0};
+constexpr FormatHolds kBinaryHolds{
+    false, false, false, false, false, false, false, true, kBinaryNameFieldWidth};
+constexpr FormatHolds kNamesOnly{};
+constexpr FormatHolds kPitchListHolds{false, false, false, false, false, false, true, true, 0};
+
+// Both sequencer editions open their drum maps through the same file type,
+// so the two formats share the filter, the extension and the save dialog's
+// title; each of the other sequencers' files is saved under its own.
+template <bool kReading, auto function>
+constexpr auto Reading() {
+  if constexpr (kReading) return function;
+  else return decltype(function){nullptr};
+}
+
+}  // namespace format_rows
+
+// Every row; without `kReading` the readers and the detection are left out,
+// so that a program that only writes (the wizard's module) links none of
+// them.
+template <bool kReading>
+constexpr std::array<FormatRow, kFormatCount> FormatRows() {
+  using namespace format_rows;
+  return {{
+    {DrumMapFormat::kXml, "xml", "the XML drum map", "drm", "the XML drum map", Detection::kXmlRoot,
+     "DrumMap", nullptr, Reading<kReading, &ReadNotes<&ReadXmlDrumMap>>(), &WriteXmlDrumMap, kXmlHolds, "KorvatVQ/VL (XML Style)",
+     "Korvat drum map(*.drm)", "*.drm", "Save a Korvat drum map file..."},
+    {DrumMapFormat::kBinary, "binary", "the binary drum map", "drm", "the binary drum map", Detection::kMagic,
+     nullptr, Reading<kReading, &LooksBinary>(), Reading<kReading, &ReadNotes<&ReadBinaryDrumMap>>(), &WriteBinaryDrumMap, kBinaryHolds, "Korvat 5.x",
+     "Korvat drum map(*.drm)", "*.drm", "Save a Korvat drum map file..."},
+    {DrumMapFormat::kMidiNameDocument, "midnam", "a MIDI name document", "midnam", "MIDI name document",
+     Detection::kXmlRoot, "MIDINameDocument", nullptr, Reading<kReading, &ReadNotes<&ReadMidiNameDocument>>(),
+     &WriteMidiNameDocument, kNamesOnly, "MIDI name document (.midnam)", "MIDI name document (*.midnam)",
+     "*.midnam", "Save a MIDI name document..."},
+    {DrumMapFormat::kReaperNoteNames, "reaper", "REAPER note names", "txt", "REAPER note names",
+     Detection::kText, nullptr, Reading<kReading, &LooksReaper>(), Reading<kReading, &ReadNotes<&ReadReaperNoteNames>>(), &WriteReaperNoteNames,
+     kNamesOnly, "REAPER note names (.txt)", "REAPER note names (*.txt)", "*.txt",
+     "Save REAPER note names..."},
+    {DrumMapFormat::kPitchList, "pitchlist", "a Studio One pitch list", "pitchlist", "pitch list",
+     Detection::kXmlRoot, "Music.PitchNameList", nullptr, Reading<kReading, &ReadNotes<&ReadPitchList>>(), &WritePitchList,
+     kPitchListHolds, "Studio One pitch list (.pitchlist)", "Studio One pitch list (*.pitchlist)",
+     "*.pitchlist", "Save a Studio One pitch list..."},
+    {DrumMapFormat::kKit, "kit", "kit text, one pad name a line", "txt", "kit text", Detection::kFallback,
+     nullptr, nullptr, Reading<kReading, &ReadKitText>(), nullptr, kNamesOnly, nullptr, nullptr, nullptr, nullptr},
+    {DrumMapFormat::kTable, "csv", "a CSV or TSV table of note and name", "csv", "CSV/TSV table",
+     Detection::kText, nullptr, Reading<kReading, &LooksLikeNoteTable>(), Reading<kReading, &ReadNotes<&ReadNoteTable>>(), nullptr, kNamesOnly, nullptr,
+     nullptr, nullptr, nullptr},
+}};
+}
