@@ -14,7 +14,7 @@
 #include "formats/conversion.h"
 #include "formats/format_table.h"
 #include "model/general_midi_percussion.h"
-#include "writers/note_list.h"
+#include "model/name_text.h"
 
 namespace {
 

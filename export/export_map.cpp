@@ -8,7 +8,7 @@
 #include "export/write_capture.h"
 #include "files/atomic_file.h"
 #include "formats/format_table.h"
-#include "writers/note_list.h"
+#include "model/name_text.h"
 
 DrumMap MapFromExportState() {
   std::vector<std::string> pads;

@@ -2,6 +2,7 @@
 
 #include "codec/lines.h"
 #include "model/drum_map_order.h"
+#include "model/name_text.h"
 #include "model/note_name.h"
 
 namespace {
@@ -43,7 +44,9 @@ void KeepOrder(const DrumMapInput& input, DrumMap& map) {
   if (input.orderStyle == OrderStyle::kListed) {
     // The notes listed (named or coloured) in their order, then the others
     // as the XML map lists them.
-    auto isListed = [&map](int note) { return IsNamed(map.notes[note]) || map.notes[note].colour.has_value(); };
+    auto isListed = [&map](int note) {
+      return IsNamed(map.notes[note]) || map.notes[note].colour.has_value();
+    };
     std::vector<int> named;
     for (const int note : listed)
       if (note >= 0 && note < kNoteCount && isListed(note)) named.push_back(note);
@@ -65,28 +68,6 @@ void KeepOrder(const DrumMapInput& input, DrumMap& map) {
 }
 
 }  // namespace
-
-std::string CutText(const std::string& text, std::size_t limit) {
-  if (text.size() <= limit) return text;
-  std::size_t end = limit;
-  if (IsValidUtf8(text))
-    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
-  return text.substr(0, end);
-}
-
-std::string OneLineName(const std::string& name) {
-  std::string line = name;
-  for (char& c : line)
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
-  // U+FFFE and U+FFFF are no XML characters: the writers of the XML formats
-  // put U+FFFD in their place, and so does reading.
-  if (IsValidUtf8(line)) {
-    for (std::size_t i = 0; i + 2 < line.size(); ++i)
-      if (line.compare(i, 2, "\xEF\xBF") == 0 && (line[i + 2] == '\xBE' || line[i + 2] == '\xBF'))
-        line[i + 2] = '\xBD';
-  }
-  return std::string(TrimBlanks(line));
-}
 
 DrumMap NotesToMap(const DrumMapInput& input, const ReadOptions& options,
                    std::vector<std::string>& warnings) {

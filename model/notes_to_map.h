@@ -19,10 +19,3 @@
 // that is the format's default order for these names is dropped, so the
 // writers form theirs.
 DrumMap NotesToMap(const DrumMapInput& input, const ReadOptions& options, std::vector<std::string>& warnings);
-
-// A name as one line without blanks at its ends (the first step above).
-std::string OneLineName(const std::string& name);
-
-// At most `limit` bytes of `text`; UTF-8 text is cut before a character,
-// not inside one.
-std::string CutText(const std::string& text, std::size_t limit);

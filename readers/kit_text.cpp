@@ -10,7 +10,7 @@ bool StartsWith(const std::string& text, std::size_t at, const char* prefix, std
 
 // Spaces, tabs and line ends: what editors and spreadsheets leave after the
 // last line.
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+bool IsBlankOrLineEnd(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 }  // namespace
 
@@ -43,7 +43,7 @@ bool ParseKitText(const std::string& text, std::vector<std::string>& names, std:
     if (lf && end > start && text[end - 1] == '\r') --end;
     if (line == kPadCount) {
       // Blank lines after the last pad are no pads.
-      if (std::all_of(text.begin() + start, text.end(), IsBlank)) break;
+      if (std::all_of(text.begin() + start, text.end(), IsBlankOrLineEnd)) break;
       reason = "more than 96 lines (one pad name a line)";
       return false;
     }
@@ -66,7 +66,7 @@ std::size_t KitTextEnd(std::string_view text) {
     ++at;
   }
   // Text after the 96th line: its first byte is all ParseKitText needs.
-  while (at < text.size() && IsBlank(text[at])) ++at;
+  while (at < text.size() && IsBlankOrLineEnd(text[at])) ++at;
   return at < text.size() ? at + 1 : std::string_view::npos;
 }
 

@@ -8,18 +8,12 @@
 #include <vector>
 
 #include "model/drum_map.h"
+#include "model/name_text.h"
 
 struct NamedNote {
   int note;          // 0-based MIDI note number
   std::string name;  // UTF-8; "[C3]Kick" with `addNoteNames`
 };
-
-// A name as the formats write it, from UTF-8: leading and trailing blanks
-// (space, TAB) removed, since REAPER drops them when it reads a line; the C1
-// control characters U+0080-U+009F (where Windows-1252's undefined bytes
-// 0x81, 0x8D, 0x8F, 0x90 and 0x9D end up) as U+FFFD, which every reader
-// shows alike.
-std::string NoteNameText(std::string_view utf8);
 
 // Every note whose name is not empty after NoteNameText, from note 0 up.
 std::vector<NamedNote> NamedNotes(const DrumMap& map, const WriteOptions& options);
@@ -34,11 +28,3 @@ std::vector<NamedNote> ListedNotes(const DrumMap& map, const WriteOptions& optio
 // stem, so that two kits exported under the default name into two files are
 // two models in Ardour. "Untitled" when neither gives a name.
 std::string NoteNamesTitle(const DrumMap& map, const WriteOptions& options);
-
-// Appends `text` so that it stays on its line: TAB, CR, LF and the other
-// control characters below 0x20 become spaces.
-void AppendOnOneLine(std::string& out, std::string_view text);
-
-// The file's name without folder and extension. Both separators count: the
-// wizard's paths use '\', drummap-export's may use '/'.
-std::string_view FileStem(std::string_view path);

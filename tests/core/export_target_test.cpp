@@ -188,6 +188,53 @@ TEST(ExportTarget, ProgramPutsTheExactBytesOnStandardOutput) {
 
 // Root ignores permission bits, so these rows run the real program as
 // "nobody" (through setpriv) on files that root prepares for it.
+// An input the system refuses is named with the system's reason: missing,
+// a folder, no permission, a read error.
+TEST(ExportTarget, RefusedInputsGiveTheSystemsReason) {
+  test::TempDir dir;
+  const struct {
+    const char* what;
+    std::string input;
+    std::string reason;
+  } cases[] = {
+      {"missing", dir.File("nosuch.txt"), "cannot open the file: " + SystemText(ENOENT)},
+#ifndef _WIN32
+      // POSIX opens a folder; the read then fails.
+      {"a folder", dir.path().string(), "cannot read the file: " + SystemText(EISDIR)},
+      // Reading a process's memory from address 0 fails in the kernel.
+      {"a read error", "/proc/self/mem", "cannot read the file: " + SystemText(EIO)},
+#endif
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ProgramResult r = RunProgram({ExportProgram(), "-o", dir.File("out.xml"), c.input});
+    ASSERT_TRUE(r.started);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err, "drummap-export: " + c.input + ": " + c.reason + "\n");
+  }
+#ifndef _WIN32
+  // Root reads every file: the row without permission runs as nobody.
+  const passwd* nobody = ::getpwnam("nobody");
+  const std::string secret = dir.File("secret.txt");
+  test::WriteBytes(secret, "Kick\n");
+  ::chmod(secret.c_str(), 0);
+  ::chmod(dir.path().c_str(), 0777);
+  std::vector<std::string> args;
+  if (::geteuid() == 0 && nobody != nullptr)
+    args = {"setpriv", "--reuid=" + std::to_string(nobody->pw_uid),
+            "--regid=" + std::to_string(nobody->pw_gid), "--clear-groups", "--"};
+  const std::string program = dir.File("drummap-export");
+  fs::copy_file(ExportProgram(), program);
+  ::chmod(program.c_str(), 0755);
+  args.insert(args.end(), {program, "-o", "-", secret});
+  const ProgramResult r = RunProgram(args);
+  if (!r.started || r.err.find("setpriv") != std::string::npos)
+    GTEST_SKIP() << "cannot run as nobody: " << r.err;
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.err, "drummap-export: " + secret + ": cannot open the file: " + SystemText(EACCES) + "\n");
+#endif
+}
+
 TEST(ExportTarget, PermissionsAreHonouredForAnUnprivilegedUser) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root to prepare files owned by another user";
   const passwd* nobody = ::getpwnam("nobody");

@@ -17,6 +17,7 @@
 #include "file_bytes.h"
 #include "formats/conversion.h"
 #include "formats/format_table.h"
+#include "model/name_text.h"
 #include "model/note_name.h"
 #include "model/notes_to_map.h"
 #include "readers/kit_text.h"

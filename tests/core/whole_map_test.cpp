@@ -13,6 +13,7 @@
 #include "formats/conversion.h"
 #include "formats/format_table.h"
 #include "model/drum_map_order.h"
+#include "model/name_text.h"
 #include "model/note_name.h"
 #include "writers/note_list.h"
 
@@ -30,8 +31,8 @@ struct Input {
 std::vector<Input> EveryInput() {
   std::vector<Input> inputs;
   std::vector<std::string> paths;
-  for (const char* folder : {"tests/data/xml", "tests/data/midnam", "tests/data/reaper", "tests/data/pitchlist",
-                             "tests/fixtures", "tests/golden"}) {
+  for (const char* folder : {"tests/data/xml", "tests/data/midnam", "tests/data/reaper",
+                             "tests/data/pitchlist", "tests/fixtures", "tests/golden"}) {
     const fs::path dir = test::SourcePath(folder);
     if (!fs::exists(dir)) continue;
     for (const auto& entry : fs::directory_iterator(dir))
@@ -60,13 +61,14 @@ ReadResult WriteAndRead(const DrumMap& map, const FormatRow& format) {
   settings.format = &format;
   ReadResult read;
   std::string reason;
-  EXPECT_TRUE(ReadMapBytes(written.bytes, settings, read, reason)) << format.commandLineName << ": " << reason;
+  EXPECT_TRUE(ReadMapBytes(written.bytes, settings, read, reason))
+      << format.commandLineName << ": " << reason;
   return read;
 }
 
 bool IsNoteNameFormat(const FormatRow& format) {
-  return format.format == DrumMapFormat::kMidiNameDocument || format.format == DrumMapFormat::kReaperNoteNames ||
-         format.format == DrumMapFormat::kPitchList;
+  return format.format == DrumMapFormat::kMidiNameDocument ||
+         format.format == DrumMapFormat::kReaperNoteNames || format.format == DrumMapFormat::kPitchList;
 }
 
 // A note's name as it is expected after `path`, in UTF-8: each note-name
@@ -88,7 +90,8 @@ std::string ExpectedName(const DrumMap& map, int note, const std::vector<const F
     if (end < name.size() && IsValidUtf8(name))
       while (end > 0 && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80) --end;
     name.resize(end);
-    while (!name.empty() && (name.back() == '-' || static_cast<unsigned char>(name.back()) <= ' ')) name.pop_back();
+    while (!name.empty() && (name.back() == '-' || static_cast<unsigned char>(name.back()) <= ' '))
+      name.pop_back();
   }
   return toUtf8(name);
 }
@@ -135,11 +138,13 @@ void ExpectKept(const DrumMap& before, const DrumMap& after, const std::vector<c
     const MapNote& a = after.notes[static_cast<std::size_t>(note)];
     EXPECT_EQ(NameAfter(after, note, path), ExpectedName(before, note, path));
     named += IsNamed(a) ? 1 : 0;
-    if (held.outputNote) EXPECT_EQ(a.settings.outputNote.value_or(note), b.settings.outputNote.value_or(note));
+    if (held.outputNote)
+      EXPECT_EQ(a.settings.outputNote.value_or(note), b.settings.outputNote.value_or(note));
     if (held.channel)
       EXPECT_EQ(a.settings.channel.value_or(kDefaultChannel), b.settings.channel.value_or(kDefaultChannel));
     if (held.mute) EXPECT_EQ(a.settings.mute.value_or(false), b.settings.mute.value_or(false));
-    if (held.displayNote) EXPECT_EQ(a.settings.displayNote.value_or(note), b.settings.displayNote.value_or(note));
+    if (held.displayNote)
+      EXPECT_EQ(a.settings.displayNote.value_or(note), b.settings.displayNote.value_or(note));
     if (held.headSymbol) EXPECT_EQ(a.settings.headSymbol.value_or(0), b.settings.headSymbol.value_or(0));
     if (held.voice) EXPECT_EQ(a.settings.voice.value_or(0), b.settings.voice.value_or(0));
     if (held.colour) EXPECT_EQ(a.colour, b.colour);
@@ -245,7 +250,8 @@ const char* const kOrderLost = "the order of the list is not carried over";
 INSTANTIATE_TEST_SUITE_P(
     EveryFormat, FormatHoldsRow,
     ::testing::Values(HoldsRow{DrumMapFormat::kXml, {kColourLost}},
-                      HoldsRow{DrumMapFormat::kBinary, {kSettingsLost, kColourLost, "1 name is cut to 11 bytes"}},
+                      HoldsRow{DrumMapFormat::kBinary,
+                               {kSettingsLost, kColourLost, "1 name is cut to 11 bytes"}},
                       HoldsRow{DrumMapFormat::kMidiNameDocument, {kSettingsLost, kColourLost, kOrderLost}},
                       HoldsRow{DrumMapFormat::kReaperNoteNames, {kSettingsLost, kColourLost, kOrderLost}},
                       HoldsRow{DrumMapFormat::kPitchList, {kSettingsLost}}),

@@ -44,6 +44,7 @@
 #include "export/export_text.h"
 #include "files/write_seams.h"
 #include "model/general_midi_percussion.h"
+#include "model/name_text.h"
 #include "readers/kit_text.h"
 #include "writers/binary_drum_map.h"
 #include "writers/midnam_document.h"

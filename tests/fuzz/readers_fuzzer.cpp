@@ -30,6 +30,7 @@
 #include "export/write_capture.h"
 #include "formats/conversion.h"
 #include "formats/format_table.h"
+#include "model/name_text.h"
 #include "model/notes_to_map.h"
 #include "readers/kit_text.h"
 #include "writers/note_list.h"

@@ -80,7 +80,6 @@ uninstaller=${uninstaller_name:-Uninstall Korvat DrumMap Export.exe}
 files=$(printf '%s\n' KorvatDrumMapExport.dll "$readme" "$uninstaller" | LC_ALL=C sort)
 kit=$source_dir/examples/kits/acoustic.txt
 
-winpath() { echo "Z:${1//\//\\}"; }
 # A path on a drive of the prefix as the Unix side sees it.
 unixpath() {
   local drive=${1:0:1} rest=${1:2}

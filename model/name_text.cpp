@@ -1,0 +1,57 @@
+#include "model/name_text.h"
+
+#include "codec/lines.h"
+#include "codec/utf8_conversion.h"
+
+std::string CutText(const std::string& text, std::size_t limit) {
+  if (text.size() <= limit) return text;
+  std::size_t end = limit;
+  if (IsValidUtf8(text))
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+  return text.substr(0, end);
+}
+
+std::string OneLineName(const std::string& name) {
+  std::string line = name;
+  for (char& c : line)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
+  // U+FFFE and U+FFFF are no XML characters: the writers of the XML formats
+  // put U+FFFD in their place, and so does reading.
+  if (IsValidUtf8(line)) {
+    for (std::size_t i = 0; i + 2 < line.size(); ++i)
+      if (line.compare(i, 2, "\xEF\xBF") == 0 && (line[i + 2] == '\xBE' || line[i + 2] == '\xBF'))
+        line[i + 2] = '\xBD';
+  }
+  return std::string(TrimBlanks(line));
+}
+
+std::string_view FileStem(std::string_view path) {
+  const std::size_t slash = path.find_last_of("/\\");
+  if (slash != std::string_view::npos) path.remove_prefix(slash + 1);
+  const std::size_t dot = path.rfind('.');
+  if (dot != std::string_view::npos && dot > 0) path = path.substr(0, dot);
+  return path;
+}
+
+std::string NoteNameText(std::string_view utf8) {
+  std::size_t first = 0, last = utf8.size();
+  while (first < last && IsBlank(utf8[first])) ++first;
+  while (last > first && IsBlank(utf8[last - 1])) --last;
+  std::string out;
+  out.reserve(last - first);
+  for (std::size_t i = first; i < last; ++i) {
+    // U+0080-U+009F are C2 80 to C2 9F.
+    if (utf8[i] == '\xC2' && i + 1 < last && static_cast<unsigned char>(utf8[i + 1]) >= 0x80 &&
+        static_cast<unsigned char>(utf8[i + 1]) <= 0x9F) {
+      out += "\xEF\xBF\xBD";
+      ++i;
+    } else {
+      out += utf8[i];
+    }
+  }
+  return out;
+}
+
+void AppendOnOneLine(std::string& out, std::string_view text) {
+  for (const char c : text) out += static_cast<unsigned char>(c) < 0x20 ? ' ' : c;
+}
