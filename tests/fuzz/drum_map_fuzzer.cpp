@@ -40,6 +40,7 @@
 #include <vector>
 
 #include "codec/utf8_conversion.h"
+#include "export/export_map.h"
 #include "export/export_state.h"
 #include "export/export_text.h"
 #include "files/write_seams.h"
@@ -47,10 +48,6 @@
 #include "model/name_text.h"
 #include "readers/kit_text.h"
 #include "writers/binary_drum_map.h"
-#include "writers/midnam_document.h"
-#include "writers/pitch_list.h"
-#include "writers/reaper_note_names.h"
-#include "writers/xml_drum_map.h"
 
 namespace fs = std::filesystem;
 
@@ -847,6 +844,20 @@ void Export(int formatIndex, Writer write, Checker check, const std::string& pat
   CHECK(std::memcmp(&before, &exportState, sizeof before) == 0, "a writer changed the export state");
 }
 
+// The wizard's write in the format of dialog row `index`.
+template <std::int32_t index>
+bool WriteRow() {
+  exportState.formatIndex = index;
+  return WriteDrumMap();
+}
+
+// drummap-export's --fill-empty gm on the export state's pads.
+void FillEmptyPadsWithGeneralMidiNames() {
+  DrumMap map = MapFromExportState();
+  FillEmptyNotesWithGeneralMidiNames(map);
+  for (int pad = 0; pad < kPadCount; ++pad) SetPadName(pad, map.notes[pad + kFirstPadNote].name.c_str());
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -876,17 +887,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FillExportState(in, names);
   CheckExportState(in, names);
   if (in.fillGeneralMidi) {
-    test::FillEmptyPadsWithGeneralMidiNames();
+    FillEmptyPadsWithGeneralMidiNames();
     CheckGeneralMidiFill(names);
   }
   kitConversion = KitTextConversion(names);
   kitIsUtf8 = kitConversion == &Utf8AsIs;
   const ScopedUtf8Conversion conversion(kitConversion, &Utf8AsIs);
 
-  Export(0, WriteXmlDrumMap, CheckXml, xmlPath, in.xmlFault, in.faultByte * 256LL);
-  Export(1, WriteBinaryDrumMap, CheckBinary, binaryPath, in.binaryFault, in.faultByte * 13LL);
-  Export(2, WriteMidiNameDocument, CheckMidnam, midnamPath, in.noteNameFault, in.faultByte * 32LL);
-  Export(3, WriteReaperNoteNames, CheckReaper, reaperPath, in.noteNameFault, in.faultByte * 4LL);
-  Export(4, WritePitchList, CheckPitchList, pitchListPath, in.noteNameFault, in.faultByte * 8LL);
+  Export(0, WriteRow<0>, CheckXml, xmlPath, in.xmlFault, in.faultByte * 256LL);
+  Export(1, WriteRow<1>, CheckBinary, binaryPath, in.binaryFault, in.faultByte * 13LL);
+  Export(2, WriteRow<2>, CheckMidnam, midnamPath, in.noteNameFault, in.faultByte * 32LL);
+  Export(3, WriteRow<3>, CheckReaper, reaperPath, in.noteNameFault, in.faultByte * 4LL);
+  Export(4, WriteRow<4>, CheckPitchList, pitchListPath, in.noteNameFault, in.faultByte * 8LL);
   return 0;
 }
