@@ -137,9 +137,17 @@ void DefineCommandLine(CLI::App& app, Options& options) {
                                                       FormatNames(ReadFormats(), ", ", " or ") + ")";
       }));
   app.add_option("--model", options.input.read.model,
-                 "MIDI name documents: read the device with this model (default: the\n"
-                 "document's first device)")
+                 "MIDI name documents: read the device with this model, a master device's or\n"
+                 "an extending device's (default: the document's first device)")
       ->type_name("MODEL");
+  app.add_option("--list", options.input.read.list,
+                 "MIDI name documents: read the note-name list of this name (default: the one\n"
+                 "the device uses for channel 10, else its first; --show lists them)")
+      ->type_name("NAME");
+  app.add_flag("--show", options.show,
+               "print what each INPUT holds (format, title, models and lists, its named\n"
+               "notes with their settings and colours) and write nothing")
+      ->disable_flag_override();
   app.add_flag("--strict", options.strict,
                "refuse to write a file that cannot hold everything the input holds\n"
                "(settings, colours, order, whole names) instead of saying what is lost")
@@ -209,8 +217,9 @@ int ParseArguments(int argc, const char* const* argv, Options& options, std::ost
     return 2;
   }
   options.input.read.octaveOfNote60 = options.octaveOfNote60;
-  const std::string tooMany =
-      OutputTargets(options.output).Problem(options.inputs.size(), options.formats.size());
+  const std::string tooMany = options.show ? std::string()
+                                           : OutputTargets(options.output, {}).Problem(options.inputs.size(),
+                                                                                       options.formats.size());
   if (!tooMany.empty()) {
     err << kProgram << ": " << tooMany << "\n"
         << help->make_usage(&app, kProgram) << "Run '" << kProgram << " --help' for the options.\n";

@@ -22,6 +22,7 @@ struct Options {
   std::vector<std::string> inputs;
   InputSettings input;
   bool strict = false;
+  bool show = false;  // --show: print what each input holds, write nothing
 };
 
 // ParseArguments' answer when the arguments ask for an export.

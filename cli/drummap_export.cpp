@@ -1,5 +1,6 @@
 #include "cli/drummap_export.h"
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -13,8 +14,10 @@
 #include "files/write_failure.h"
 #include "formats/conversion.h"
 #include "formats/format_table.h"
+#include "formats/map_summary.h"
 #include "model/general_midi_percussion.h"
 #include "model/name_text.h"
+#include "writers/note_list.h"
 
 namespace {
 
@@ -80,24 +83,49 @@ bool WriteOne(const std::string& input, const DrumMap& map, const FormatRow& for
   return PutOnStandardOutput(out, err, Printable(path) + "\n") == 0;
 }
 
-// Writes one input's map in every format asked for. False when any file
-// failed.
-bool WriteInput(const std::string& input, const ReadResult& read, const Options& options,
-                const std::vector<InputFile>& inputs, OutputTargets& targets, std::ostream& out,
-                std::ostream& err) {
+// Writes one input's map in every format asked for, each under a name of
+// its own. False when any file failed.
+bool WriteInput(const std::string& input, const std::string& stem, const ReadResult& read, const Options& options,
+                const std::vector<InputFile>& inputs, OutputTargets& targets, std::set<std::string>& models,
+                std::ostream& out, std::ostream& err) {
   bool ok = true;
   for (const FormatRow* format : options.formats) {
-    std::string path;
-    std::string reason;
-    if (!targets.Target(read.map.name, *format, path, reason) ||
+    std::string path, gaveWay, reason;
+    if (!targets.Target(stem, *format, path, gaveWay, reason) ||
         !(reason = IsAnInput(path, input, *read.format, inputs)).empty()) {
       Failure(err, path, reason);
       ok = false;
-    } else if (!WriteOne(input, read.map, *format, path, options, out, err)) {
-      ok = false;
+      continue;
     }
+    if (!gaveWay.empty())
+      Warning(err, input + " -> " + path, gaveWay + " is another file of this run; nothing is written over it");
+    DrumMap map = read.map;
+    if (format->format == DrumMapFormat::kMidiNameDocument) {
+      // Ardour keeps one device per model: each document of a run names its
+      // own.
+      WriteOptions write;
+      if (path != "-") write.outputStem = std::string(FileStem(Utf8AsIs(path)));
+      const std::string title = NoteNamesTitle(map, write);
+      std::string model = title;
+      for (int n = 2; models.count(model) != 0; ++n) model = title + " (" + std::to_string(n) + ")";
+      models.insert(model);
+      if (model != title) {
+        map.name = model;
+        map.nameToUtf8 = &Utf8AsIs;
+      }
+    }
+    if (WriteOne(input, map, *format, path, options, out, err))
+      targets.Written(path);
+    else
+      ok = false;
   }
   return ok;
+}
+
+// Prints what `read` holds.
+bool Show(const std::string& input, const ReadResult& read, const Options& options, std::ostream& out,
+          std::ostream& err) {
+  return PutOnStandardOutput(out, err, input + "\n" + MapSummary(read, options.octaveOfNote60) + "\n") == 0;
 }
 
 }  // namespace
@@ -106,8 +134,9 @@ int RunDrumMapExport(int argc, const char* const* argv, std::ostream& out, std::
   Options options;
   if (const int code = ParseArguments(argc, argv, options, out, err); code != kRunExport) return code;
 
-  OutputTargets targets(options.output);
+  OutputTargets targets(options.output, options.inputs);
   const std::vector<InputFile> inputs = FindInputFiles(options.inputs);
+  std::set<std::string> models;
   std::size_t failed = 0;
   for (const std::string& input : options.inputs) {
     ReadResult read;
@@ -120,15 +149,29 @@ int RunDrumMapExport(int argc, const char* const* argv, std::ostream& out, std::
       continue;
     }
     for (const std::string& warning : read.warnings) Warning(err, input, warning);
+    if (options.show) {
+      if (!Show(input, read, options, out, err)) ++failed;
+      continue;
+    }
+    if (options.fillEmptyWithGeneralMidi) FillEmptyNotesWithGeneralMidiNames(read.map);
+    if (const std::string noNames = NoNoteNames(read); !noNames.empty()) {
+      if (HoldsNothing(read.map)) {
+        Failure(err, input, noNames);
+        ++failed;
+        continue;
+      }
+      Warning(err, input, noNames + "; only its colours and settings are converted");
+    }
     // The map's name and the path come from this command line or from a
     // name field of their own: valid UTF-8 is taken as UTF-8 whatever the
-    // names are.
+    // names are. The files are named after --name or the input's file,
+    // never after what the input holds.
+    const std::string stem = options.nameGiven ? options.name : std::string(FileStem(input));
     if (options.nameGiven || read.format->format == DrumMapFormat::kKit)
       read.map.name = options.name;
     else if (read.map.name.empty())
-      read.map.name = std::string(FileStem(input));
-    if (options.fillEmptyWithGeneralMidi) FillEmptyNotesWithGeneralMidiNames(read.map);
-    if (!WriteInput(input, read, options, inputs, targets, out, err)) ++failed;
+      read.map.name = stem;
+    if (!WriteInput(input, stem, read, options, inputs, targets, models, out, err)) ++failed;
   }
   if (failed > 0 && options.inputs.size() > 1)
     err << kProgram << ": " << failed << " of " << options.inputs.size() << " inputs failed\n";

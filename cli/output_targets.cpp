@@ -17,7 +17,13 @@ bool EndsInSeparator(const std::string& path) {
 
 }  // namespace
 
-OutputTargets::OutputTargets(const std::string& output) : output_(output) {
+OutputTargets::OutputTargets(const std::string& output, const std::vector<std::string>& inputs, FileNames names)
+    : output_(output), names_(names) {
+  for (const std::string& input : inputs) {
+    inputKeys_.push_back(FileNameKey(input, names_));
+    FileId id;
+    if (FindFileId(input.c_str(), id)) inputIds_.push_back(id);
+  }
   std::error_code ignored;
   if (output.empty()) {
     kind_ = Kind::kCurrentFolder;
@@ -37,30 +43,38 @@ std::string OutputTargets::Problem(std::size_t inputs, std::size_t formats) cons
   return std::string();
 }
 
-bool OutputTargets::Target(const std::string& mapName, const FormatRow& format, std::string& path,
-                           std::string& reason) {
-  switch (kind_) {
-    case Kind::kFile:
-    case Kind::kStandardOutput:
-      path = output_;
-      return true;
-    case Kind::kCurrentFolder:
-      path = DefaultOutputFileName(mapName, format.defaultExtension);
-      break;
-    case Kind::kFolder:
-      path = output_ + (EndsInSeparator(output_) ? "" : "/") +
-             DefaultOutputFileName(mapName, format.defaultExtension);
-      break;
+bool OutputTargets::Taken(const std::string& path) const {
+  const std::string key = FileNameKey(path, names_);
+  if (written_.count(key) != 0) return true;
+  for (const std::string& input : inputKeys_)
+    if (input == key) return true;
+  FileId id;
+  if (!inputIds_.empty() && FindFileId(path.c_str(), id))
+    for (const FileId& input : inputIds_)
+      if (input == id) return true;
+  return false;
+}
+
+bool OutputTargets::Target(const std::string& stem, const FormatRow& format, std::string& path,
+                           std::string& gaveWay, std::string& reason) {
+  gaveWay.clear();
+  if (kind_ == Kind::kFile || kind_ == Kind::kStandardOutput) {
+    path = output_;
+    return true;
+  }
+  const std::string folder =
+      kind_ == Kind::kCurrentFolder ? std::string() : output_ + (EndsInSeparator(output_) ? "" : "/");
+  const std::string name = stem + format.fileNameSuffix;
+  path = folder + DefaultOutputFileName(name, format.defaultExtension);
+  for (int n = 2; Taken(path) && n < 10000; ++n) {
+    if (gaveWay.empty()) gaveWay = path;
+    path = folder + DefaultOutputFileName(name + " (" + std::to_string(n) + ")", format.defaultExtension);
   }
   if (path.size() > kOutputPathMaxBytes) {
     reason = "the path is longer than " + std::to_string(kOutputPathMaxBytes) + " bytes";
     return false;
   }
-  if (!written_.insert(path).second) {
-    reason =
-        "this run has written that file already (the XML and the binary drum map share .drm; maps of the "
-        "same name share their files); nothing is written over it";
-    return false;
-  }
   return true;
 }
+
+void OutputTargets::Written(const std::string& path) { written_.insert(FileNameKey(path, names_)); }

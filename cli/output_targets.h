@@ -6,7 +6,10 @@
 #include <cstddef>
 #include <set>
 #include <string>
+#include <vector>
 
+#include "cli/file_name_key.h"
+#include "files/file_ops.h"
 #include "formats/format_table.h"
 
 // The longest output path, as the wizard's path field holds it.
@@ -15,8 +18,10 @@ constexpr std::size_t kOutputPathMaxBytes = 199;
 class OutputTargets {
  public:
   // -o's value (empty when not given). A value that ends in / (or \ on
-  // Windows) or names an existing folder is a folder.
-  explicit OutputTargets(const std::string& output);
+  // Windows) or names an existing folder is a folder. `inputs` are the
+  // run's inputs: no default name is ever one of them.
+  OutputTargets(const std::string& output, const std::vector<std::string>& inputs,
+                FileNames names = TargetFileNames());
 
   // Why -o cannot take this many files (one file or standard output for
   // several inputs or formats), or empty.
@@ -24,16 +29,26 @@ class OutputTargets {
 
   bool ToStandardOutput() const { return kind_ == Kind::kStandardOutput; }
 
-  // The file to write the map called `mapName` in `format`: -o's file, or
-  // the default name (writers' DefaultOutputFileName) in the folder. False
-  // with a reason when that path is too long or this run wrote it already
-  // (the XML and the binary drum map share an extension, and two inputs may
-  // share a name).
-  bool Target(const std::string& mapName, const FormatRow& format, std::string& path, std::string& reason);
+  // The file to write `stem`'s map in `format` to: -o's file, or the
+  // default name (DefaultOutputFileName, with the format's suffix) in the
+  // folder. A default name that this run has written already, or that is
+  // one of its inputs, takes " (2)", " (3)", ... before its extension:
+  // `gaveWay` then holds the path it gave way to. False with a reason when
+  // the path is too long.
+  bool Target(const std::string& stem, const FormatRow& format, std::string& path, std::string& gaveWay,
+              std::string& reason);
+
+  // Records a file this run has written.
+  void Written(const std::string& path);
 
  private:
+  bool Taken(const std::string& path) const;
+
   enum class Kind { kCurrentFolder, kFile, kStandardOutput, kFolder };
   Kind kind_;
   std::string output_;
-  std::set<std::string> written_;
+  FileNames names_;
+  std::set<std::string> written_;  // FileNameKey of each
+  std::vector<std::string> inputKeys_;
+  std::vector<FileId> inputIds_;
 };

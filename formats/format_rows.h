@@ -67,7 +67,7 @@ constexpr std::array<FormatRow, kFormatCount> FormatRows() {
      "Korvat drum map(*.drm)", "*.drm", "Save a Korvat drum map file..."},
     {DrumMapFormat::kBinary, "binary", "the binary drum map", "drm", "the binary drum map", Detection::kMagic,
      nullptr, Reading<kReading, &LooksBinary>(), Reading<kReading, &ReadNotes<&ReadBinaryDrumMap>>(), &WriteBinaryDrumMap, kBinaryHolds, "Korvat 5.x",
-     "Korvat drum map(*.drm)", "*.drm", "Save a Korvat drum map file..."},
+     "Korvat drum map(*.drm)", "*.drm", "Save a Korvat drum map file...", " (5.x)"},
     {DrumMapFormat::kMidiNameDocument, "midnam", "a MIDI name document", "midnam", "MIDI name document",
      Detection::kXmlRoot, "MIDINameDocument", nullptr, Reading<kReading, &ReadNotes<&ReadMidiNameDocument>>(),
      &WriteMidiNameDocument, kNamesOnly, "MIDI name document (.midnam)", "MIDI name document (*.midnam)",

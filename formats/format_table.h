@@ -58,6 +58,9 @@ struct FormatRow {
   const char* filterText;     // the save dialog's description of the files
   const char* filterPattern;  // and their pattern
   const char* saveTitle;      // the save dialog's title
+  // Between the map's name and the extension in drummap-export's default
+  // file names, where two formats share an extension.
+  const char* fileNameSuffix = "";
 };
 
 constexpr int kFormatCount = 7;

@@ -9,6 +9,22 @@ DrumMap MapFromPads(const std::vector<std::string>& pads) {
 
 bool IsNamed(const MapNote& note) { return !note.name.empty(); }
 
+bool HoldsNothing(const DrumMap& map) {
+  for (int number = 0; number < kNoteCount; ++number) {
+    const MapNote& note = map.notes[static_cast<std::size_t>(number)];
+    if (IsNamed(note) || note.colour || HasOwnOutputNote(note, number) || HasOwnChannel(note) ||
+        HasOwnMute(note) || HasOwnDisplayNote(note, number) || HasOwnHeadSymbol(note) || HasOwnVoice(note))
+      return false;
+  }
+  return true;
+}
+
+bool IsPlaceholder(const std::string& name) {
+  for (const char c : name)
+    if (c != '-' && c != ' ' && c != '\t') return false;
+  return true;
+}
+
 bool HasOwnOutputNote(const MapNote& note, int number) {
   return note.settings.outputNote && *note.settings.outputNote != number;
 }

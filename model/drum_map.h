@@ -48,6 +48,17 @@ enum class NotePrefix {
   kBare,       // "C0Kick" (the binary drum map)
 };
 
+// What a document offers besides the map read: a MIDI name document's
+// models and note-name lists, and the list read.
+struct MapSource {
+  std::vector<std::string> models;
+  std::vector<std::string> lists;
+  std::string list;
+  // What the reader found besides names ("3 CC lines, 1 comment line"), for
+  // the message about a file that names no note.
+  std::string found;
+};
+
 struct DrumMap {
   std::string name;  // empty: the input names none
   std::array<MapNote, kNoteCount> notes;
@@ -58,6 +69,7 @@ struct DrumMap {
   // in the system's code page, a kit is UTF-8 or Windows-1252.
   Utf8Conversion namesToUtf8 = &Windows1252ToUtf8;
   Utf8Conversion nameToUtf8 = &Windows1252ToUtf8;
+  MapSource source;
 };
 
 // What a writer is asked for besides the map.
@@ -75,6 +87,12 @@ struct WriteOptions {
 DrumMap MapFromPads(const std::vector<std::string>& pads);
 
 bool IsNamed(const MapNote& note);
+// Whether the map names no note and holds no colour or setting of its own:
+// nothing to convert.
+bool HoldsNothing(const DrumMap& map);
+// A name made only of '-' and blanks ("---", a common placeholder) names
+// nothing.
+bool IsPlaceholder(const std::string& name);
 // Each setting that differs from what the writers write without one.
 bool HasOwnOutputNote(const MapNote& note, int number);
 bool HasOwnChannel(const MapNote& note);

@@ -34,10 +34,12 @@ struct DrumMapInput {
   std::vector<int> order;  // notes in display order, as the file gives them
   OrderStyle orderStyle = OrderStyle::kNone;
   std::vector<std::string> warnings;  // one line each, for standard error
+  MapSource source;
 };
 
 struct ReadOptions {
   std::int32_t octaveOfNote60 = 3;  // for note names in tables and prefixes
   std::string model;                // MIDI name documents: the model to read; empty for the first
+  std::string list;                 // MIDI name documents: the note-name list to read; empty: the device's
   bool keepPrefixes = false;
 };

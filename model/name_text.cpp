@@ -55,3 +55,17 @@ std::string NoteNameText(std::string_view utf8) {
 void AppendOnOneLine(std::string& out, std::string_view text) {
   for (const char c : text) out += static_cast<unsigned char>(c) < 0x20 ? ' ' : c;
 }
+
+bool IsGenericTitle(std::string_view line) {
+  std::string lower;
+  bool letterOrDigit = false;
+  for (const char c : line) {
+    const char small = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    letterOrDigit = letterOrDigit || (small >= 'a' && small <= 'z') || (c >= '0' && c <= '9') ||
+                    static_cast<unsigned char>(c) >= 0x80;
+    lower += small;
+  }
+  if (!letterOrDigit) return true;
+  const std::string_view text = TrimBlanks(lower);
+  return text.rfind("midi note", 0) == 0 && text.find("name map") != std::string_view::npos;
+}

@@ -84,6 +84,7 @@ DrumMap NotesToMap(const DrumMapInput& input, const ReadOptions& options,
       name = std::string(TrimBlanks(std::string_view(name).substr(prefix.size())));
     // Cut, and without the blank a cut may leave at the end.
     name = OneLineName(CutText(name, kNameMaxBytes));
+    if (IsPlaceholder(name)) name.clear();
     MapNote& note = map.notes[entry.note];
     if (!name.empty() && named[entry.note]) {
       warnings.push_back("note " + std::to_string(entry.note) + " is named twice: " + Quoted(note.name) +
@@ -102,5 +103,6 @@ DrumMap NotesToMap(const DrumMapInput& input, const ReadOptions& options,
   }
   map.name = OneLineName(CutText(OneLineName(input.mapName), kMapNameMaxBytes));
   KeepOrder(input, map);
+  map.source = input.source;
   return map;
 }

@@ -82,6 +82,13 @@ bool ReadKitText(std::string_view bytes, const ReadOptions&, DrumMap& map, std::
                  std::string& reason) {
   std::vector<std::string> names;
   if (!ParseKitText(std::string(bytes), names, reason)) return false;
+  int empty = 0;
+  for (std::string& name : names)
+    if (IsPlaceholder(name)) {
+      name.clear();
+      ++empty;
+    }
   map = MapFromPads(names);
+  map.source.found = std::to_string(empty) + " empty pads";
   return true;
 }

@@ -66,6 +66,31 @@ bool ReadNotes(const XmlElement& list, DrumMapInput& map, std::string& reason) {
   return true;
 }
 
+void AddOnce(std::vector<std::string>& names, const std::string& name) {
+  for (const std::string& known : names)
+    if (known == name) return;
+  names.push_back(name);
+}
+
+// Every note-name list's name, in document order, each once.
+void CollectLists(const XmlElement& parent, std::vector<std::string>& lists) {
+  for (const XmlElement& child : parent.children) {
+    if (child.name == "NoteNameList")
+      if (const std::string* name = child.Attribute("Name")) AddOnce(lists, *name);
+    CollectLists(child, lists);
+  }
+}
+
+// "a, b, c", held to about 200 bytes.
+std::string Joined(const std::vector<std::string>& names) {
+  std::string text;
+  for (const std::string& name : names) {
+    if (text.size() > 200) return text + ", ...";
+    text += (text.empty() ? "" : ", ") + name;
+  }
+  return text;
+}
+
 }  // namespace
 
 bool ReadMidiNameDocument(const XmlElement& root, const ReadOptions& options, DrumMapInput& map,
@@ -76,10 +101,11 @@ bool ReadMidiNameDocument(const XmlElement& root, const ReadOptions& options, Dr
     reason = "the root element is <" + root.name + ">, not <MIDINameDocument>";
     return false;
   }
+  // Devices: each master device, and each device that extends one, with its
+  // models.
   const XmlElement* device = nullptr;
-  std::string models;
   for (const XmlElement& candidate : root.children) {
-    if (candidate.name != "MasterDeviceNames") continue;
+    if (candidate.name != "MasterDeviceNames" && candidate.name != "ExtendingDeviceNames") continue;
     for (const XmlElement& model : candidate.children) {
       if (model.name != "Model") continue;
       const std::string text = Text(model);
@@ -87,18 +113,38 @@ bool ReadMidiNameDocument(const XmlElement& root, const ReadOptions& options, Dr
         device = &candidate;
         map.mapName = text;
       }
-      if (models.size() < 200) models += (models.empty() ? "" : ", ") + text;
+      AddOnce(map.source.models, text);
     }
     if (device == nullptr && options.model.empty()) device = &candidate;
   }
+  CollectLists(root, map.source.lists);
   if (device == nullptr && !options.model.empty()) {
     reason = "no model '" + options.model + "' in the document" +
-             (models.empty() ? std::string(" (it names none)") : " (models: " + models + ")");
+             (map.source.models.empty() ? std::string(" (it names none)")
+                                        : " (models: " + Joined(map.source.models) + ")");
     return false;
   }
   if (device == nullptr) device = &root;
-  const XmlElement* list = NoteList(root, *device);
-  return list == nullptr || ReadNotes(*list, map, reason);
+  const XmlElement* list = nullptr;
+  if (!options.list.empty()) {
+    list = Find(*device, "NoteNameList", &options.list);
+    if (list == nullptr) list = Find(root, "NoteNameList", &options.list);
+    if (list == nullptr) {
+      reason = "no note-name list '" + options.list + "' in the document" +
+               (map.source.lists.empty() ? std::string(" (it has none)")
+                                         : " (lists: " + Joined(map.source.lists) + ")");
+      return false;
+    }
+    map.mapName = options.list;
+  } else {
+    list = NoteList(root, *device);
+  }
+  if (list == nullptr) return true;
+  if (const std::string* name = list->Attribute("Name")) map.source.list = *name;
+  if (options.list.empty() && map.source.lists.size() > 1)
+    map.warnings.push_back(std::to_string(map.source.lists.size()) + " note-name lists; \"" + map.source.list +
+                           "\" is read (--show lists them, --list NAME reads another)");
+  return ReadNotes(*list, map, reason);
 }
 
 bool ReadMidiNameDocument(std::string_view bytes, const ReadOptions& options, DrumMapInput& map,

@@ -1,6 +1,7 @@
 #include "readers/reaper_note_names.h"
 
 #include "codec/lines.h"
+#include "model/name_text.h"
 
 namespace {
 
@@ -64,20 +65,23 @@ bool LooksLikeReaperNoteNames(std::string_view text, bool& firstIsComment) {
 bool ReadReaperNoteNames(std::string_view text, const ReadOptions&, DrumMapInput& map, std::string& reason) {
   map = DrumMapInput();
   map.prefix = NotePrefix::kBracketed;
-  bool named = false;
-  int lineNumber = 0;
+  bool header = true;  // no note line yet: a comment here may be the title
+  int lineNumber = 0, comments = 0, controls = 0, unnamed = 0;
   for (const std::string_view line : InputLines(text)) {
     ++lineNumber;
     std::string_view number, rest;
     switch (Classify(line, number, rest)) {
       case LineKind::kEmpty:
+        break;
       case LineKind::kControl:
+        ++controls;
         break;
       case LineKind::kComment:
-        if (!named) map.mapName.assign(rest);
-        named = true;
+        ++comments;
+        if (header && map.mapName.empty() && !IsGenericTitle(rest)) map.mapName.assign(rest);
         break;
       case LineKind::kNote: {
+        header = false;
         int note;
         if (!ParseNoteNumber(number, note)) {
           reason = "line " + std::to_string(lineNumber) + ": the note " + std::string(number.substr(0, 10)) +
@@ -89,6 +93,7 @@ bool ReadReaperNoteNames(std::string_view text, const ReadOptions&, DrumMapInput
           return false;
         }
         if (!rest.empty()) map.notes.push_back({note, std::string(rest), {}, std::nullopt});
+        if (rest.empty() || IsPlaceholder(std::string(rest))) ++unnamed;
         break;
       }
       case LineKind::kOther:
@@ -97,5 +102,8 @@ bool ReadReaperNoteNames(std::string_view text, const ReadOptions&, DrumMapInput
         return false;
     }
   }
+  auto count = [](int n, const char* what) { return std::to_string(n) + " " + what + (n == 1 ? "" : "s"); };
+  map.source.found = count(comments, "comment line") + ", " + count(controls, "CC line") + ", " +
+                     count(unnamed, "note line") + " without a name";
   return true;
 }

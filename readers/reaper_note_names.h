@@ -1,7 +1,9 @@
 // Reads REAPER note names: comment lines beginning with # or //, note lines
 // "NUMBER NAME" (the number 0-127, then spaces or TABs, then the name), CC
-// lines ("CC7 Volume") ignored, empty lines skipped. The first comment line
-// names the map.
+// lines ("CC7 Volume") ignored, empty lines skipped. The map's title is the
+// first comment line before the first note line that is no generic line
+// (IsGenericTitle: REAPER's fixed "// MIDI note name map" headers, rules
+// of dashes); a section comment further down never is.
 #pragma once
 
 #include <string>

@@ -59,8 +59,8 @@ TEST(DrumMapConversion, EveryFormatConvertsIntoEveryOther) {
   }
 }
 
-// Several inputs in several formats go into a folder under their default
-// names; an input that fails is named, the others are written, and one
+// Several inputs in several formats go into a folder, each file named after
+// its input; an input that fails is named, the others are written, and one
 // summary line ends the run.
 TEST(DrumMapConversion, SeveralInputsIntoAFolder) {
   test::TempDir dir;
@@ -73,7 +73,8 @@ TEST(DrumMapConversion, SeveralInputsIntoAFolder) {
   EXPECT_EQ(r.status, 1);
   const std::string out = dir.File("out") + "/";
   EXPECT_EQ(r.out,
-            out + "Alpha.midnam\n" + out + "Alpha.pitchlist\n" + out + "b.midnam\n" + out + "b.pitchlist\n");
+            out + "a.midnam\n" + out + "a.pitchlist\n" + out + "b.midnam\n" + out + "b.pitchlist\n");
+  EXPECT_NE(test::ReadBytes(out + "a.midnam").find("<Model>Alpha</Model>"), std::string::npos);
   EXPECT_EQ(r.err,
             "drummap-export: " + dir.File("bad.bin") +
                 ": not a file drummap-export reads (tried the binary drum map, the XML drum map, MIDI name "
@@ -85,26 +86,24 @@ TEST(DrumMapConversion, SeveralInputsIntoAFolder) {
             "  <Music.PitchName pitch=\"38\" name=\"[D1]Snare\"/>\n</Music.PitchNameList>\n");
   EXPECT_EQ(dir.List(), (std::vector<std::string>{"a.txt", "b.csv", "bad.bin", "out"}));
 
-  // A folder that does not exist yet is refused per file; the XML and the
-  // binary map share .drm, so the second is refused, not written over.
+  // The XML and the binary map share .drm: the binary map's name says so.
   const Result both = Export({"--format", "xml,binary", "-o", dir.File("out") + "/", dir.File("a.txt")});
-  EXPECT_EQ(both.status, 1);
-  EXPECT_EQ(both.out, out + "Alpha.drm\n");
-  EXPECT_NE(both.err.find("Alpha.drm: this run has written that file already"), std::string::npos)
-      << both.err;
-  // An input is never written over, also when its map's name makes its own
-  // file name: the other format is still written.
+  EXPECT_EQ(both.status, 0) << both.err;
+  EXPECT_EQ(both.out, out + "a.drm\n" + out + "a (5.x).drm\n");
+  // An input is never written over: the output takes " (2)", one line says
+  // so, and the other format is written as ever.
   test::WriteBytes(dir.File("out/Alpha.txt"), "# Alpha\n36 Kick\n");
   const Result self =
       Export({"--format", "reaper,pitchlist", "-o", dir.File("out") + "/", dir.File("out") + "/Alpha.txt"});
-  EXPECT_EQ(self.status, 1);
-  EXPECT_EQ(self.out, out + "Alpha.pitchlist\n");
-  EXPECT_EQ(self.err, "drummap-export: " + out + "Alpha.txt: is the input file " + out +
-                          "Alpha.txt; an input is never overwritten\n");
+  EXPECT_EQ(self.status, 0);
+  EXPECT_EQ(self.out, out + "Alpha (2).txt\n" + out + "Alpha.pitchlist\n");
+  EXPECT_EQ(self.err, "drummap-export: warning: " + out + "Alpha.txt -> " + out + "Alpha (2).txt: " + out +
+                          "Alpha.txt is another file of this run; nothing is written over it\n");
   EXPECT_EQ(test::ReadBytes(out + "Alpha.txt"), "# Alpha\n36 Kick\n");
+  // A folder that does not exist yet is refused per file.
   const Result missing = Export({"-o", dir.File("nowhere") + "/", dir.File("a.txt")});
   EXPECT_EQ(missing.status, 1);
-  EXPECT_NE(missing.err.find(dir.File("nowhere") + "/Alpha.drm: "), std::string::npos) << missing.err;
+  EXPECT_NE(missing.err.find(dir.File("nowhere") + "/a.drm: "), std::string::npos) << missing.err;
 }
 
 // Notes outside the pads are left out with a warning each, or refuse the

@@ -88,8 +88,8 @@ TEST(DrumMapExport, ExampleKitsGiveTheKnownBytes) {
   }
 }
 
-// Without -o the file is the map name with the format's extension, in the
-// current folder.
+// Without -o the file is --name with the format's extension, in the current
+// folder; the binary map's name says which of the two drum maps it is.
 TEST(DrumMapExport, DefaultOutputIsTheNameWithTheFormatsExtension) {
   test::TempDir dir;
   // Not kit.txt: on Windows that is the REAPER file Kit.txt.
@@ -100,7 +100,7 @@ TEST(DrumMapExport, DefaultOutputIsTheNameWithTheFormatsExtension) {
     const char* format;
     const char* file;
   } cases[] = {{"xml", "Kit.drm"},
-               {"binary", "Kit.drm"},
+               {"binary", "Kit (5.x).drm"},
                {"midnam", "Kit.midnam"},
                {"reaper", "Kit.txt"},
                {"pitchlist", "Kit.pitchlist"}};
@@ -306,15 +306,15 @@ TEST(DrumMapExport, ArgumentSpellings) {
   EXPECT_NE(test::ReadBytes("empty.xml").find("<string name=\"Name\" value=\"\"/>"), std::string::npos);
 }
 
-// Without -o the file is the map name made a file name, in the current
-// folder, whatever the name holds.
+// Without -o the file is named after the input, or --name made a file
+// name, in the current folder, whatever the name holds.
 TEST(DrumMapExport, DefaultOutputIsAFileInTheCurrentFolder) {
   const struct {
     std::vector<std::string> options;
     std::string file;
   } cases[] = {
-      {{}, "Untitled.drm"},
-      {{"--format", "binary"}, "Untitled.drm"},
+      {{}, "kit.drm"},
+      {{"--format", "binary"}, "kit (5.x).drm"},
       {{"--name", ""}, "Untitled.drm"},
       {{"--name", "AC/DC Kit"}, "AC_DC Kit.drm"},
       {{"--name", "../w/sub/x"}, "___w_sub_x.drm"},
@@ -382,7 +382,6 @@ TEST(DrumMapExport, KitIsNeverTheOutput) {
     const char* output;  // as the message names it
     const char* kit;
   } cases[] = {
-      {{"--format", "reaper", "--name", "acoustic", "acoustic.txt"}, "acoustic.txt", "acoustic.txt"},
       {{"-o", "acoustic.txt", "acoustic.txt"}, "acoustic.txt", "acoustic.txt"},
       {{"--format", "binary", "-o", "sub/../acoustic.txt", "./acoustic.txt"},
        "sub/../acoustic.txt",

@@ -57,12 +57,12 @@ cases[] = {
 #else
      "cannot create a file in its folder: " + SystemText(ENOENT)},
 #endif
-    // -o names the folder around it; the file there (the kit's default
-    // name) is a folder.
+    // -o names the folder around it; the file there (named after the kit)
+    // is a folder.
     {"folder",
      [](const test::TempDir& dir) {
-       fs::create_directory(dir.File("Untitled.drm"));
-       return dir.File("Untitled.drm");
+       fs::create_directory(dir.File("acoustic.drm"));
+       return dir.File("acoustic.drm");
      },
      "Is a directory"},
     {"read-only file",

@@ -17,6 +17,7 @@
 #include "file_bytes.h"
 #include "formats/conversion.h"
 #include "formats/format_table.h"
+#include "model/drum_map.h"
 #include "model/name_text.h"
 #include "model/note_name.h"
 #include "model/notes_to_map.h"
@@ -98,12 +99,13 @@ std::string DropCutCharacter(const std::string& field) {
 std::string WithoutPrefix(const std::string& name, const std::string& prefix) {
   std::string line = OneLineName(name);
   if (line.compare(0, prefix.size(), prefix) == 0) line = OneLineName(line.substr(prefix.size()));
-  return line;
+  // A name of '-' and blanks only is a placeholder: no name.
+  return IsPlaceholder(line) ? std::string() : line;
 }
 
 // What each format's documented limits make of the names: one line (control
 // characters as spaces) without blanks at its ends and without its own note
-// name in front. The binary map keeps 11 bytes with the note name, without
+// name in front; a placeholder of '-' and blanks is no name. The binary map keeps 11 bytes with the note name, without
 // the '-' (and blanks among them) at the end; in a kit of UTF-8 names a character cut at the 11th
 // byte goes.
 Pads ExpectedPads(const Kit& kit, DrumMapFormat format, bool noteNames) {
@@ -229,7 +231,7 @@ bool IsUtf8Format(DrumMapFormat format) {
 
 // K written in F and read back is K within F's limits; the map's name comes
 // back in every format that holds one (the note-name formats name an
-// unnamed map Untitled).
+// unnamed map Untitled; a REAPER title without a letter or digit is none).
 TEST(RoundTrip, EveryKitInEveryFormatReadsBack) {
   int cases = 0;
   for (const Kit& kit : TestKits(120)) {
@@ -242,7 +244,9 @@ TEST(RoundTrip, EveryKitInEveryFormatReadsBack) {
         if (format != DrumMapFormat::kBinary) {
           const std::string name = MapNameText(kit);
           const bool untitled = IsUtf8Format(format) && name.empty();
-          EXPECT_EQ(MapNameText(back), untitled ? "Untitled" : name);
+          // A REAPER comment without a letter or digit is no title.
+          const bool generic = format == DrumMapFormat::kReaperNoteNames && IsGenericTitle(NoteNameText(name));
+          EXPECT_EQ(MapNameText(back), untitled ? "Untitled" : generic ? "" : name);
         }
         ++cases;
       }

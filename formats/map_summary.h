@@ -1,0 +1,30 @@
+// What an input holds, as drummap-export --show prints it and the web page
+// shows it: its format, title, models and lists, and a table of its named
+// notes with the settings and colour its format holds.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "formats/conversion.h"
+
+struct NoteTable {
+  std::vector<std::string> headings;           // "Note", "Key", "Name", then the settings held
+  std::vector<std::vector<std::string>> rows;  // one per named note, ascending
+};
+
+// The named notes of `read` with the columns its format holds: channel 1-16
+// or "track", mute "yes", colour "#RRGGBB" (with its alpha first when not
+// opaque). Key names follow `octaveOfNote60`.
+NoteTable NamedNoteTable(const ReadResult& read, std::int32_t octaveOfNote60);
+
+// The lines --show prints for one input: "format: ...", "title: ...",
+// models and lists where the document has them, the table.
+std::string MapSummary(const ReadResult& read, std::int32_t octaveOfNote60);
+
+// Why an input that names no note is suspect, with what was found; for an
+// input not read as a kit, how to read it as one. Empty when it names a
+// note. An input that holds nothing else is refused with it; one with
+// colours or settings is converted with it as a warning.
+std::string NoNoteNames(const ReadResult& read);
