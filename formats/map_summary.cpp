@@ -100,6 +100,7 @@ std::string NoNoteNames(const ReadResult& read) {
   const bool kit = read.format->format == DrumMapFormat::kKit;
   std::string reason = std::string("no note names: read as ") + read.format->description;
   if (!read.map.source.found.empty()) reason += ", found " + read.map.source.found;
-  if (!kit) reason += "; if it is a kit, give --from kit";
+  // Only text that is not a kit's may be a kit read as something else.
+  if (!kit && read.format->detection == Detection::kText) reason += "; if it is a kit, give --from kit";
   return reason;
 }
