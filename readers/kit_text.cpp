@@ -83,11 +83,14 @@ bool ReadKitText(std::string_view bytes, const ReadOptions&, DrumMap& map, std::
   std::vector<std::string> names;
   if (!ParseKitText(std::string(bytes), names, reason)) return false;
   int empty = 0;
-  for (std::string& name : names)
+  for (std::string& name : names) {
+    // A pad holds 254 bytes, as the wizard's does.
+    if (name.size() > kNameMaxBytes) name.resize(kNameMaxBytes);
     if (IsPlaceholder(name)) {
       name.clear();
       ++empty;
     }
+  }
   map = MapFromPads(names);
   map.source.found = std::to_string(empty) + " empty pads";
   return true;

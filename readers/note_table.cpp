@@ -143,7 +143,8 @@ Columns FindColumns(const Table& table, std::int32_t octave) {
     columns.note = candidates.front();
     if (header)
       for (const int c : candidates)
-        if (HeadingIs(table.rows[0][static_cast<std::size_t>(c)], {"note", "pitch", "key", "midi", "number"})) {
+        if (HeadingIs(table.rows[0][static_cast<std::size_t>(c)],
+                      {"note", "pitch", "key", "midi", "number"})) {
           columns.note = c;
           break;
         }
@@ -154,7 +155,8 @@ Columns FindColumns(const Table& table, std::int32_t octave) {
   if (columns.header)
     for (std::size_t c = 0; c < table.rows[0].size(); ++c)
       if (static_cast<int>(c) != columns.note &&
-          HeadingIs(table.rows[0][c], {"name", "instrument", "sound", "voice", "drum", "label", "description"})) {
+          HeadingIs(table.rows[0][c],
+                    {"name", "instrument", "sound", "voice", "drum", "label", "description"})) {
         columns.name = static_cast<int>(c);
         break;
       }
@@ -180,8 +182,8 @@ Columns FindColumns(const Table& table, std::int32_t octave) {
 std::string TableShape(const Table& table) {
   std::size_t width = 0;
   for (const Row& row : table.rows) width = std::max(width, row.size());
-  std::string shape = "a table of " + std::to_string(table.rows.size()) + " rows and " + std::to_string(width) +
-                      " columns";
+  std::string shape =
+      "a table of " + std::to_string(table.rows.size()) + " rows and " + std::to_string(width) + " columns";
   if (!table.rows.empty()) {
     std::string first;
     for (const std::string& field : table.rows[0]) {
@@ -197,7 +199,8 @@ std::string TableShape(const Table& table) {
 }
 
 // "line N: " for the first row after the first without a note in the
-// column that holds the most notes, where the table goes wrong.
+// column that holds the most notes, where the table goes wrong; without a
+// note anywhere, the first row after what may be a header.
 std::string FirstRowWithoutANote(const Table& table, std::int32_t octave) {
   std::size_t best = 0, bestCount = 0;
   for (std::size_t c = 0; c < 64; ++c) {
@@ -211,6 +214,8 @@ std::string FirstRowWithoutANote(const Table& table, std::int32_t octave) {
       bestCount = count;
     }
   }
+  // No note anywhere: the first row after what may be a header.
+  if (bestCount == 0 && table.rows.size() > 1) return "line " + std::to_string(table.lineNumbers[1]) + ": ";
   for (std::size_t r = 1; r < table.rows.size(); ++r) {
     int note;
     if (best >= table.rows[r].size() || !ParseNote(table.rows[r][best], octave, note))
@@ -234,12 +239,15 @@ bool LooksLikeNoteTable(std::string_view text, std::int32_t octaveOfNote60) {
   return true;
 }
 
-bool ReadNoteTable(std::string_view text, const ReadOptions& options, DrumMapInput& map, std::string& reason) {
+bool ReadNoteTable(std::string_view text, const ReadOptions& options, DrumMapInput& map,
+                   std::string& reason) {
   map = DrumMapInput();
   if (text.find('\0') != std::string_view::npos) {
     const std::size_t nul = text.find('\0');
-    reason = "line " + std::to_string(1 + std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(nul), '\n')) +
-             " holds a NUL byte (is it a text file?)";
+    reason =
+        "line " +
+        std::to_string(1 + std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(nul), '\n')) +
+        " holds a NUL byte (is it a text file?)";
     return false;
   }
   const Table table = Split(text);
@@ -253,13 +261,15 @@ bool ReadNoteTable(std::string_view text, const ReadOptions& options, DrumMapInp
   }
   const Columns columns = FindColumns(table, options.octaveOfNote60);
   if (columns.note < 0) {
-    reason = FirstRowWithoutANote(table, options.octaveOfNote60) + TableShape(table) +
-             ": no column holds a note (0-127 or a name such as C1 or D#2) in every row; if it is a kit, give "
-             "--from kit";
+    reason =
+        FirstRowWithoutANote(table, options.octaveOfNote60) + TableShape(table) +
+        ": no column holds a note (0-127 or a name such as C1 or D#2) in every row; if it is a kit, give "
+        "--from kit";
     return false;
   }
   if (columns.name < 0) {
-    reason = TableShape(table) + ": notes in column " + std::to_string(columns.note + 1) + " but no column of names";
+    reason = TableShape(table) + ": notes in column " + std::to_string(columns.note + 1) +
+             " but no column of names";
     return false;
   }
   int rows = 0;
@@ -270,7 +280,8 @@ bool ReadNoteTable(std::string_view text, const ReadOptions& options, DrumMapInp
     std::string name;
     const std::size_t at = static_cast<std::size_t>(columns.name);
     for (std::size_t c = at; c < row.size() && (c == at || columns.nameToTheEnd); ++c)
-      name += (c == at ? "" : std::string(1, table.separator) + (table.separator == '\t' ? "" : " ")) + row[c];
+      name +=
+          (c == at ? "" : std::string(1, table.separator) + (table.separator == '\t' ? "" : " ")) + row[c];
     ++rows;
     if (!name.empty()) map.notes.push_back({note, name, {}, std::nullopt});
   }
