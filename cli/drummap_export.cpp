@@ -80,25 +80,31 @@ bool WriteOne(const std::string& input, const DrumMap& map, const FormatRow& for
     Failure(err, path, reason.empty() ? "the drum map could not be written" : reason);
     return false;
   }
-  return PutOnStandardOutput(out, err, Printable(path) + "\n") == 0;
+  // The paths written go out together at the end (one write, not one a
+  // file); RunDrumMapExport checks that they got there.
+  out << Printable(path) << '\n';
+  return true;
 }
 
 // Writes one input's map in every format asked for, each under a name of
 // its own. False when any file failed.
-bool WriteInput(const std::string& input, const std::string& stem, const ReadResult& read, const Options& options,
-                const std::vector<InputFile>& inputs, OutputTargets& targets, std::set<std::string>& models,
-                std::ostream& out, std::ostream& err) {
+bool WriteInput(const std::string& input, const std::string& stem, const ReadResult& read,
+                const Options& options, const std::vector<InputFile>& inputs, OutputTargets& targets,
+                std::set<std::string>& models, std::ostream& out, std::ostream& err) {
   bool ok = true;
   for (const FormatRow* format : options.formats) {
     std::string path, gaveWay, reason;
+    // A name of our own is never an input's (OutputTargets sees to it);
+    // -o's file may be.
     if (!targets.Target(stem, *format, path, gaveWay, reason) ||
-        !(reason = IsAnInput(path, input, *read.format, inputs)).empty()) {
+        (targets.NamesOneFile() && !(reason = IsAnInput(path, input, *read.format, inputs)).empty())) {
       Failure(err, path, reason);
       ok = false;
       continue;
     }
     if (!gaveWay.empty())
-      Warning(err, input + " -> " + path, gaveWay + " is another file of this run; nothing is written over it");
+      Warning(err, input + " -> " + path,
+              gaveWay + " is another file of this run; nothing is written over it");
     DrumMap map = read.map;
     if (format->format == DrumMapFormat::kMidiNameDocument) {
       // Ardour keeps one device per model: each document of a run names its
@@ -173,6 +179,9 @@ int RunDrumMapExport(int argc, const char* const* argv, std::ostream& out, std::
       read.map.name = stem;
     if (!WriteInput(input, stem, read, options, inputs, targets, models, out, err)) ++failed;
   }
+  // The paths written, unless the file itself went to standard output.
+  if (!options.show && !targets.ToStandardOutput() && PutOnStandardOutput(out, err, std::string()) != 0)
+    ++failed;
   if (failed > 0 && options.inputs.size() > 1)
     err << kProgram << ": " << failed << " of " << options.inputs.size() << " inputs failed\n";
   return failed > 0 ? 1 : 0;

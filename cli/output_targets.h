@@ -28,6 +28,8 @@ class OutputTargets {
   std::string Problem(std::size_t inputs, std::size_t formats) const;
 
   bool ToStandardOutput() const { return kind_ == Kind::kStandardOutput; }
+  // Whether -o names one file (or standard output) rather than a folder.
+  bool NamesOneFile() const { return kind_ == Kind::kFile || kind_ == Kind::kStandardOutput; }
 
   // The file to write `stem`'s map in `format` to: -o's file, or the
   // default name (DefaultOutputFileName, with the format's suffix) in the

@@ -53,17 +53,22 @@ class Parser {
 
   void Advance(std::size_t n = 1) {
     n = std::min(n, text_.size() - pos_);
-    line_ += static_cast<int>(std::count(text_.begin() + pos_, text_.begin() + pos_ + n, '\n'));
-    pos_ += n;
+    for (const std::size_t end = pos_ + n; pos_ < end; ++pos_) line_ += text_[pos_] == '\n' ? 1 : 0;
   }
+
+  // A table of the bytes that end a run.
+  struct Stops {
+    explicit constexpr Stops(const char* stops) : stop{} {
+      for (const char* c = stops; *c != '\0'; ++c) stop[static_cast<unsigned char>(*c)] = true;
+    }
+    bool stop[256];
+  };
 
   // The length of the run from here that holds none of `stops` (a byte loop:
   // find_first_of would call memchr for every byte).
-  std::size_t RunWithout(const char* stops) const {
-    bool stop[256] = {};
-    for (const char* c = stops; *c != '\0'; ++c) stop[static_cast<unsigned char>(*c)] = true;
+  std::size_t RunWithout(const Stops& stops) const {
     std::size_t end = pos_;
-    while (end < text_.size() && !stop[static_cast<unsigned char>(text_[end])]) ++end;
+    while (end < text_.size() && !stops.stop[static_cast<unsigned char>(text_[end])]) ++end;
     return end - pos_;
   }
 
@@ -73,7 +78,7 @@ class Parser {
   }
 
   void SkipSpace() {
-    while (!AtEnd() && IsSpace(Peek())) Advance();
+    for (; pos_ < text_.size() && IsSpace(text_[pos_]); ++pos_) line_ += text_[pos_] == '\n' ? 1 : 0;
   }
 
   // Moves past `end`; false when the text ends first.
@@ -221,7 +226,8 @@ class Parser {
         Advance();
         continue;
       }
-      const std::size_t run = RunWithout(quote == '"' ? "\"<&\t\n\r" : "'<&\t\n\r");
+      static constexpr Stops kDouble("\"<&\t\n\r"), kSingle("'<&\t\n\r");
+      const std::size_t run = RunWithout(quote == '"' ? kDouble : kSingle);
       value.append(text_.substr(pos_, run));
       pos_ += run;  // no line break in the run
     }
@@ -256,10 +262,26 @@ class Parser {
       Advance();
       SkipSpace();
       if (!AttributeValue(value)) return false;
-      if (element.Attribute(name) != nullptr) return Fail("the attribute '" + name + "' appears twice");
+      // Few attributes are compared with each other; many once sorted, so
+      // that a tag of any length is checked in n log n.
+      if (element.attributes.size() < kFewAttributes && element.Attribute(name) != nullptr)
+        return Fail("the attribute '" + name + "' appears twice");
       element.attributes.emplace_back(std::move(name), std::move(value));
     }
-    return Content(element, depth);
+    return NoAttributeTwice(element) && Content(element, depth);
+  }
+
+  static constexpr std::size_t kFewAttributes = 8;
+
+  bool NoAttributeTwice(const XmlElement& element) {
+    if (element.attributes.size() <= kFewAttributes) return true;
+    std::vector<std::string_view> names;
+    names.reserve(element.attributes.size());
+    for (const auto& attribute : element.attributes) names.push_back(attribute.first);
+    std::sort(names.begin(), names.end());
+    const auto twice = std::adjacent_find(names.begin(), names.end());
+    if (twice == names.end()) return true;
+    return Fail("the attribute '" + std::string(*twice) + "' appears twice");
   }
 
   bool Content(XmlElement& element, int depth) {
@@ -273,10 +295,14 @@ class Parser {
         element.text += '\n';
         Advance();
       } else if (c != '<') {
-        const std::size_t run = RunWithout("<&\r");
-        element.text.append(text_.substr(pos_, run));
+        static constexpr Stops kText("<&\r");
+        const std::size_t run = RunWithout(kText);
+        // The text between child elements is layout: only an element
+        // without children keeps its text.
+        if (element.children.empty()) element.text.append(text_.substr(pos_, run));
         Advance(run);
       } else if (pos_ + 1 < text_.size() && IsNameStart(text_[pos_ + 1])) {
+        element.text.clear();
         element.children.emplace_back();
         if (!Element(element.children.back(), depth + 1)) return false;
       } else if (LooksAt("</")) {

@@ -21,35 +21,65 @@ const XmlElement* List(const XmlElement& root, const char* name) {
   return nullptr;
 }
 
-// One setting of an item: kept when the file gives it within its range; a
-// value out of range is left out with a warning, so the writer's default
-// stands in.
-void Setting(const XmlElement& item, const char* name, int low, int high, std::optional<int>& setting,
-             DrumMapInput& map) {
-  const std::string* text = Value(item, "int", name);
-  if (text == nullptr) return;
-  int value;
-  if (ParseBoundedInt(*text, low, high, value)) {
-    setting = value;
-    return;
-  }
-  if (map.warnings.size() < 20)
-    map.warnings.push_back("XML line " + std::to_string(item.line) + ": " + name + " " +
-                           std::string(TrimBlanks(*text)).substr(0, 20) + " is not " + std::to_string(low) +
-                           "-" + std::to_string(high) + " and is left out");
-}
+// The settings of an item, found in one pass over its children: each is
+// kept when the file gives it within its range; a value out of range is
+// left out with a warning, so the writer's default stands in.
+struct SettingField {
+  const char* name;
+  int low, high;
+  std::optional<int> NoteSettings::*field;  // null: Mute, a bool
+};
 
-NoteSettings Settings(const XmlElement& item, DrumMapInput& map) {
+const SettingField kSettings[] = {
+    {"ONote", 0, 127, &NoteSettings::outputNote},
+    {"Channel", kTrackChannel, 15, &NoteSettings::channel},
+    {"Mute", 0, 1, nullptr},
+    {"DisplayNote", 0, 127, &NoteSettings::displayNote},
+    {"HeadSymbol", -1000000, 1000000, &NoteSettings::headSymbol},
+    {"Voice", -1000000, 1000000, &NoteSettings::voice},
+};
+
+// The item's INote and Name, and its settings.
+struct Item {
+  const std::string* number = nullptr;
+  const std::string* name = nullptr;
   NoteSettings settings;
-  Setting(item, "ONote", 0, 127, settings.outputNote, map);
-  Setting(item, "Channel", kTrackChannel, 15, settings.channel, map);
-  std::optional<int> mute;
-  Setting(item, "Mute", 0, 1, mute, map);
-  if (mute) settings.mute = *mute != 0;
-  Setting(item, "DisplayNote", 0, 127, settings.displayNote, map);
-  Setting(item, "HeadSymbol", -1000000, 1000000, settings.headSymbol, map);
-  Setting(item, "Voice", -1000000, 1000000, settings.voice, map);
-  return settings;
+};
+
+Item ReadItem(const XmlElement& item, DrumMapInput& map) {
+  Item read;
+  for (const XmlElement& child : item.children) {
+    const std::string* childName = child.Attribute("name");
+    if (childName == nullptr) continue;
+    if (child.name == "string") {
+      if (*childName == "Name") read.name = child.Attribute("value");
+      continue;
+    }
+    if (child.name != "int") continue;
+    if (*childName == "INote") {
+      read.number = child.Attribute("value");
+      continue;
+    }
+    for (const SettingField& setting : kSettings) {
+      if (*childName != setting.name) continue;
+      const std::string* text = child.Attribute("value");
+      int value;
+      if (text == nullptr) break;
+      if (!ParseBoundedInt(*text, setting.low, setting.high, value)) {
+        if (map.warnings.size() < 20)
+          map.warnings.push_back("XML line " + std::to_string(child.line) + ": " + setting.name + " " +
+                                 std::string(TrimBlanks(*text)).substr(0, 20) + " is not " +
+                                 std::to_string(setting.low) + "-" + std::to_string(setting.high) +
+                                 " and is left out");
+      } else if (setting.field == nullptr) {
+        read.settings.mute = value != 0;
+      } else {
+        read.settings.*setting.field = value;
+      }
+      break;
+    }
+  }
+  return read;
 }
 
 }  // namespace
@@ -67,14 +97,14 @@ bool ReadXmlDrumMap(const XmlElement& root, DrumMapInput& map, std::string& reas
     if (list.name != "list" || listName == nullptr || *listName != "Map") continue;
     for (const XmlElement& item : list.children) {
       if (item.name != "item") continue;
-      const std::string* number = Value(item, "int", "INote");
-      const std::string* name = Value(item, "string", "Name");
+      const Item read = ReadItem(item, map);
       int note;
-      if (number == nullptr || !ParseNoteNumber(TrimBlanks(*number), note)) {
+      if (read.number == nullptr || !ParseNoteNumber(TrimBlanks(*read.number), note)) {
         reason = "XML line " + std::to_string(item.line) + ": an item whose INote is not a note number 0-127";
         return false;
       }
-      map.notes.push_back({note, name != nullptr ? *name : std::string(), Settings(item, map), std::nullopt});
+      map.notes.push_back(
+          {note, read.name != nullptr ? *read.name : std::string(), read.settings, std::nullopt});
     }
   }
   if (const XmlElement* order = List(root, "Order")) {
