@@ -79,9 +79,9 @@ void DefineCommandLine(CLI::App& app, Options& options) {
              "D103; XML, a file beginning with '<' (its root element: <DrumMap>,\n"
              "<MIDINameDocument> or <Music.PitchNameList>); reaper, when the first line\n"
              "that is not empty is a comment (# or //) or when every line that is not empty\n"
-             "is a different note number 0-127, blanks and a name (or a comment or a CC\n"
-             "line); csv, when every row but a header begins with a note and a TAB, comma\n"
-             "or semicolon; else a kit. A kit whose every name begins with a different\n"
+             "is a note number 0-127, blanks and a name (or a comment or a CC line); csv,\n"
+             "when every line holds a TAB, semicolon or comma and a column holds notes, or\n"
+             "the rows are of one width; else a kit. A kit whose every name begins with a\n"
              "number 0-127 and a blank therefore reads as REAPER note names: give --from\n"
              "kit. A file that is none of them (binary data, an XML file of another kind)\n"
              "is refused. Every note 0-127 keeps its name, and its settings (output note,\n"
@@ -217,9 +217,9 @@ int ParseArguments(int argc, const char* const* argv, Options& options, std::ost
     return 2;
   }
   options.input.read.octaveOfNote60 = options.octaveOfNote60;
-  const std::string tooMany = options.show ? std::string()
-                                           : OutputTargets(options.output, {}).Problem(options.inputs.size(),
-                                                                                       options.formats.size());
+  const std::string tooMany =
+      options.show ? std::string()
+                   : OutputTargets(options.output, {}).Problem(options.inputs.size(), options.formats.size());
   if (!tooMany.empty()) {
     err << kProgram << ": " << tooMany << "\n"
         << help->make_usage(&app, kProgram) << "Run '" << kProgram << " --help' for the options.\n";

@@ -8,7 +8,9 @@
 #include <vector>
 
 // The lines of a text: a UTF-8 byte-order mark skipped, lines ended by LF or
-// CR LF (the CR goes), the last line also without an ending.
+// CR LF (the CR goes), or by CR alone in a text without any LF (old Mac
+// files, as the kit reader splits them), the last line also without an
+// ending.
 std::vector<std::string_view> InputLines(std::string_view text);
 
 // `text` without blanks (spaces, TABs) at either end.

@@ -31,7 +31,15 @@ bool ReadMapBytes(std::string_view bytes, const InputSettings& settings, ReadRes
     reason = "not a file drummap-export reads (tried " + TriedFormats() + "): " + reason;
     return false;
   }
-  if (!result.format->read(bytes, settings.read, result.map, result.warnings, reason)) return false;
+  if (!result.format->read(bytes, settings.read, result.map, result.warnings, reason)) {
+    // Found by content: say what the file was taken for, and how text that
+    // may be a kit is read as one.
+    if (settings.format == nullptr) {
+      reason = std::string("read as ") + result.format->description + ": " + reason;
+      if (result.format->detection == Detection::kText) reason += "; if it is a kit, give --from kit";
+    }
+    return false;
+  }
   std::vector<std::string> names;
   names.reserve(kNoteCount);
   for (const MapNote& note : result.map.notes) names.push_back(note.name);

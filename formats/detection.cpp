@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "codec/xml_reader.h"
+
 namespace {
 
 std::string_view AfterBomAndSpace(std::string_view bytes) {
@@ -42,21 +44,35 @@ const FormatRow* FirstThatLooks(Detection detection, std::string_view bytes, std
 
 bool DetectInputFormat(std::string_view bytes, std::int32_t octaveOfNote60, const FormatRow*& format,
                        std::string& reason) {
-  if (bytes.substr(0, 2) == "\xFF\xFE" || bytes.substr(0, 2) == "\xFE\xFF") {
-    reason = "UTF-16 text, which is not read; save it as UTF-8";
+  // UTF-32 and UTF-16, also after a UTF-8 byte-order mark; UTF-32's marks
+  // begin like UTF-16's, so they are tried first.
+  const std::string_view text = bytes.substr(0, 3) == "\xEF\xBB\xBF" ? bytes.substr(3) : bytes;
+  if (text.substr(0, 4) == std::string_view("\xFF\xFE\0\0", 4) ||
+      text.substr(0, 4) == std::string_view("\0\0\xFE\xFF", 4)) {
+    reason = "the file is UTF-32 text, which is not read; save it as UTF-8";
+    return false;
+  }
+  if (text.substr(0, 2) == "\xFF\xFE" || text.substr(0, 2) == "\xFE\xFF") {
+    reason = "the file is UTF-16 text, which is not read; save it as UTF-8";
     return false;
   }
   if ((format = FirstThatLooks(Detection::kMagic, bytes, octaveOfNote60)) != nullptr) return true;
-  const std::string_view text = AfterBomAndSpace(bytes);
-  if (!text.empty() && text[0] == '<') {
+  const std::string_view start = AfterBomAndSpace(bytes);
+  if (!start.empty() && start[0] == '<') {
     const std::string root = XmlRootName(bytes);
     for (const FormatRow& row : kFormats)
       if (row.detection == Detection::kXmlRoot && root == row.xmlRoot) {
         format = &row;
         return true;
       }
-    reason = root.empty() ? "an XML file without a root element"
-                          : "an XML file with the root element <" + root.substr(0, 40) + ">";
+    // The parser's own reason where the document is no good XML (a DOCTYPE
+    // with declarations, a cut file, a kit whose first pad is "<empty>").
+    XmlElement parsed;
+    std::string parseReason;
+    if (!ParseXml(bytes, XmlText::kBytes, parsed, parseReason))
+      reason = "taken for XML (it begins with '<'): " + parseReason + "; if it is a kit, give --from kit";
+    else
+      reason = "an XML file with the root element <" + parsed.name.substr(0, 40) + ">";
     return false;
   }
   if (const std::size_t nul = bytes.find('\0'); nul != std::string_view::npos) {

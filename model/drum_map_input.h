@@ -27,13 +27,30 @@ enum class OrderStyle {
   kListed,  // the order the named notes are listed in (pitch lists)
 };
 
+// How many entries of one note a reader keeps: enough for every warning
+// and for an entry without a name before the named one; the rest is only
+// counted, so that a file naming one note a million times costs no memory.
+constexpr int kEntriesOfANote = 16;
+
 struct DrumMapInput {
+  // Keeps a note's entry, or counts it past kEntriesOfANote of that note.
+  void Add(InputNote note) {
+    if (note.note < 0 || note.note >= kNoteCount) return;
+    if (entries[note.note]++ < kEntriesOfANote)
+      notes.push_back(std::move(note));
+    else
+      ++entriesLeftOut;
+  }
+
   std::string mapName;           // empty when the file names no map
   std::vector<InputNote> notes;  // in the file's order
   NotePrefix prefix = NotePrefix::kNone;
   std::vector<int> order;  // notes in display order, as the file gives them
   OrderStyle orderStyle = OrderStyle::kNone;
   std::vector<std::string> warnings;  // one line each, for standard error
+  std::size_t droppedSettings = 0;    // settings out of range, warned of or not
+  int entries[kNoteCount] = {};       // entries met of each note
+  std::size_t entriesLeftOut = 0;     // past kEntriesOfANote, named twice or more
   MapSource source;
 };
 

@@ -73,6 +73,7 @@ DrumMap NotesToMap(const DrumMapInput& input, const ReadOptions& options,
                    std::vector<std::string>& warnings) {
   DrumMap map;
   warnings.insert(warnings.end(), input.warnings.begin(), input.warnings.end());
+  std::size_t twice = 0;
   bool named[kNoteCount] = {};
   bool placed[kNoteCount] = {};
   for (const InputNote& entry : input.notes) {
@@ -87,8 +88,9 @@ DrumMap NotesToMap(const DrumMapInput& input, const ReadOptions& options,
     if (IsPlaceholder(name)) name.clear();
     MapNote& note = map.notes[entry.note];
     if (!name.empty() && named[entry.note]) {
-      warnings.push_back("note " + std::to_string(entry.note) + " is named twice: " + Quoted(note.name) +
-                         " is kept, " + Quoted(name) + " is left out");
+      if (++twice <= kWarningsOfAKind)
+        warnings.push_back("note " + std::to_string(entry.note) + " is named twice: " + Quoted(note.name) +
+                           " is kept, " + Quoted(name) + " is left out");
       continue;
     }
     // A later entry without a name does not undo an earlier one's settings.
@@ -101,6 +103,10 @@ DrumMap NotesToMap(const DrumMapInput& input, const ReadOptions& options,
     note.settings = entry.settings;
     note.colour = entry.colour;
   }
+  twice += input.entriesLeftOut;
+  if (twice > kWarningsOfAKind)
+    warnings.push_back("... and " + std::to_string(twice - kWarningsOfAKind) +
+                       " more names of notes named before");
   map.name = OneLineName(CutText(OneLineName(input.mapName), kMapNameMaxBytes));
   KeepOrder(input, map);
   map.source = input.source;

@@ -85,7 +85,7 @@ bool ReadBinaryDrumMap(std::string_view bytes, const ReadOptions&, DrumMapInput&
     std::string_view name = record.substr(kNameOffset, kNameWidth);
     name = name.substr(0, name.find('\0'));
     name = name.substr(0, WithoutFilling(name));
-    if (!name.empty()) map.notes.push_back({note, std::string(name), {}, std::nullopt});
+    if (!name.empty()) map.Add({note, std::string(name), {}, std::nullopt});
   }
   DropCutCharacters(map.notes);
   // The order table gives each note's position; a table that is no

@@ -1,5 +1,6 @@
 #include "readers/midnam_document.h"
 
+#include <set>
 #include <vector>
 
 #include "codec/lines.h"
@@ -61,23 +62,23 @@ bool ReadNotes(const XmlElement& list, DrumMapInput& map, std::string& reason) {
     int note;
     if (!NoteNumberAttribute(child, "Number", "a note", note, reason)) return false;
     const std::string* name = child.Attribute("Name");
-    if (name != nullptr && !name->empty()) map.notes.push_back({note, *name, {}, std::nullopt});
+    if (name != nullptr && !name->empty()) map.Add({note, *name, {}, std::nullopt});
   }
   return true;
 }
 
-void AddOnce(std::vector<std::string>& names, const std::string& name) {
-  for (const std::string& known : names)
-    if (known == name) return;
-  names.push_back(name);
+// Names in the order first met, each once; `seen` keeps the lookup
+// logarithmic for documents of very many lists.
+void AddOnce(std::vector<std::string>& names, std::set<std::string>& seen, const std::string& name) {
+  if (seen.insert(name).second) names.push_back(name);
 }
 
 // Every note-name list's name, in document order, each once.
-void CollectLists(const XmlElement& parent, std::vector<std::string>& lists) {
+void CollectLists(const XmlElement& parent, std::vector<std::string>& lists, std::set<std::string>& seen) {
   for (const XmlElement& child : parent.children) {
     if (child.name == "NoteNameList")
-      if (const std::string* name = child.Attribute("Name")) AddOnce(lists, *name);
-    CollectLists(child, lists);
+      if (const std::string* name = child.Attribute("Name")) AddOnce(lists, seen, *name);
+    CollectLists(child, lists, seen);
   }
 }
 
@@ -104,6 +105,7 @@ bool ReadMidiNameDocument(const XmlElement& root, const ReadOptions& options, Dr
   // Devices: each master device, and each device that extends one, with its
   // models.
   const XmlElement* device = nullptr;
+  std::set<std::string> modelsSeen, listsSeen;
   for (const XmlElement& candidate : root.children) {
     if (candidate.name != "MasterDeviceNames" && candidate.name != "ExtendingDeviceNames") continue;
     for (const XmlElement& model : candidate.children) {
@@ -113,11 +115,11 @@ bool ReadMidiNameDocument(const XmlElement& root, const ReadOptions& options, Dr
         device = &candidate;
         map.mapName = text;
       }
-      AddOnce(map.source.models, text);
+      AddOnce(map.source.models, modelsSeen, text);
     }
     if (device == nullptr && options.model.empty()) device = &candidate;
   }
-  CollectLists(root, map.source.lists);
+  CollectLists(root, map.source.lists, listsSeen);
   if (device == nullptr && !options.model.empty()) {
     reason = "no model '" + options.model + "' in the document" +
              (map.source.models.empty() ? std::string(" (it names none)")
@@ -142,8 +144,8 @@ bool ReadMidiNameDocument(const XmlElement& root, const ReadOptions& options, Dr
   if (list == nullptr) return true;
   if (const std::string* name = list->Attribute("Name")) map.source.list = *name;
   if (options.list.empty() && map.source.lists.size() > 1)
-    map.warnings.push_back(std::to_string(map.source.lists.size()) + " note-name lists; \"" + map.source.list +
-                           "\" is read (--show lists them, --list NAME reads another)");
+    map.warnings.push_back(std::to_string(map.source.lists.size()) + " note-name lists; \"" +
+                           map.source.list + "\" is read (--show lists them, --list NAME reads another)");
   return ReadNotes(*list, map, reason);
 }
 

@@ -261,10 +261,8 @@ bool ReadNoteTable(std::string_view text, const ReadOptions& options, DrumMapInp
   }
   const Columns columns = FindColumns(table, options.octaveOfNote60);
   if (columns.note < 0) {
-    reason =
-        FirstRowWithoutANote(table, options.octaveOfNote60) + TableShape(table) +
-        ": no column holds a note (0-127 or a name such as C1 or D#2) in every row; if it is a kit, give "
-        "--from kit";
+    reason = FirstRowWithoutANote(table, options.octaveOfNote60) + TableShape(table) +
+             ": no column holds a note (0-127 or a name such as C1 or D#2) in every row";
     return false;
   }
   if (columns.name < 0) {
@@ -283,7 +281,7 @@ bool ReadNoteTable(std::string_view text, const ReadOptions& options, DrumMapInp
       name +=
           (c == at ? "" : std::string(1, table.separator) + (table.separator == '\t' ? "" : " ")) + row[c];
     ++rows;
-    if (!name.empty()) map.notes.push_back({note, name, {}, std::nullopt});
+    if (!name.empty()) map.Add({note, name, {}, std::nullopt});
   }
   map.source.found = std::to_string(rows) + (rows == 1 ? " row" : " rows") + " without a name";
   return true;

@@ -40,7 +40,7 @@ bool ReadPitchList(const XmlElement& root, DrumMapInput& map, std::string& reaso
     const std::string* name = pitch.Attribute("name");
     const std::optional<std::uint32_t> colour = Colour(pitch.Attribute("color"));
     if ((name == nullptr || name->empty()) && !colour) continue;
-    map.notes.push_back({note, name != nullptr ? *name : std::string(), {}, colour});
+    map.Add({note, name != nullptr ? *name : std::string(), {}, colour});
     map.order.push_back(note);
   }
   map.orderStyle = OrderStyle::kListed;

@@ -42,7 +42,6 @@ bool LooksLikeReaperNoteNames(std::string_view text, bool& firstIsComment) {
   firstIsComment = false;
   bool first = true;
   bool anyNote = false;
-  bool seen[128] = {};
   for (const std::string_view line : InputLines(text)) {
     std::string_view number, rest;
     const LineKind kind = Classify(line, number, rest);
@@ -54,9 +53,9 @@ bool LooksLikeReaperNoteNames(std::string_view text, bool& firstIsComment) {
     first = false;
     if (kind == LineKind::kOther) return false;
     if (kind != LineKind::kNote) continue;
+    // A note named twice is still REAPER's shape: the reader warns of it.
     int note;
-    if (!ParseNoteNumber(number, note) || seen[note]) return false;
-    seen[note] = true;
+    if (!ParseNoteNumber(number, note)) return false;
     anyNote = true;
   }
   return anyNote;
@@ -92,7 +91,7 @@ bool ReadReaperNoteNames(std::string_view text, const ReadOptions&, DrumMapInput
           reason = "line " + std::to_string(lineNumber) + " holds a NUL byte (is it a text file?)";
           return false;
         }
-        if (!rest.empty()) map.notes.push_back({note, std::string(rest), {}, std::nullopt});
+        if (!rest.empty()) map.Add({note, std::string(rest), {}, std::nullopt});
         if (rest.empty() || IsPlaceholder(std::string(rest))) ++unnamed;
         break;
       }

@@ -12,8 +12,8 @@
 #include "model/drum_map_input.h"
 
 // True when the first line that is not empty is a comment, or when every
-// line that is not empty is a comment, a note line or a CC line, no note
-// number comes twice and at least one is a note line. `firstIsComment`
+// line that is not empty is a comment, a note line or a CC line and at
+// least one is a note line (a note named twice included: the reader warns). `firstIsComment`
 // tells which of the two it was.
 bool LooksLikeReaperNoteNames(std::string_view text, bool& firstIsComment);
 

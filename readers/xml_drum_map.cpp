@@ -1,6 +1,7 @@
 #include "readers/xml_drum_map.h"
 
 #include "codec/lines.h"
+#include "model/notes_to_map.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ Item ReadItem(const XmlElement& item, DrumMapInput& map) {
       int value;
       if (text == nullptr) break;
       if (!ParseBoundedInt(*text, setting.low, setting.high, value)) {
-        if (map.warnings.size() < 20)
+        if (++map.droppedSettings <= kWarningsOfAKind)
           map.warnings.push_back("XML line " + std::to_string(child.line) + ": " + setting.name + " " +
                                  std::string(TrimBlanks(*text)).substr(0, 20) + " is not " +
                                  std::to_string(setting.low) + "-" + std::to_string(setting.high) +
@@ -103,10 +104,12 @@ bool ReadXmlDrumMap(const XmlElement& root, DrumMapInput& map, std::string& reas
         reason = "XML line " + std::to_string(item.line) + ": an item whose INote is not a note number 0-127";
         return false;
       }
-      map.notes.push_back(
-          {note, read.name != nullptr ? *read.name : std::string(), read.settings, std::nullopt});
+      map.Add({note, read.name != nullptr ? *read.name : std::string(), read.settings, std::nullopt});
     }
   }
+  if (map.droppedSettings > kWarningsOfAKind)
+    map.warnings.push_back("... and " + std::to_string(map.droppedSettings - kWarningsOfAKind) +
+                           " more settings out of range");
   if (const XmlElement* order = List(root, "Order")) {
     for (const XmlElement& item : order->children) {
       int note;

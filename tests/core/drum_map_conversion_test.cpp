@@ -72,8 +72,7 @@ TEST(DrumMapConversion, SeveralInputsIntoAFolder) {
                            dir.File("bad.bin"), dir.File("b.csv")});
   EXPECT_EQ(r.status, 1);
   const std::string out = dir.File("out") + "/";
-  EXPECT_EQ(r.out,
-            out + "a.midnam\n" + out + "a.pitchlist\n" + out + "b.midnam\n" + out + "b.pitchlist\n");
+  EXPECT_EQ(r.out, out + "a.midnam\n" + out + "a.pitchlist\n" + out + "b.midnam\n" + out + "b.pitchlist\n");
   EXPECT_NE(test::ReadBytes(out + "a.midnam").find("<Model>Alpha</Model>"), std::string::npos);
   EXPECT_EQ(r.err,
             "drummap-export: " + dir.File("bad.bin") +
@@ -193,14 +192,15 @@ TEST(DrumMapConversion, OptionsAndNames) {
   }
   // The help states the rule between a kit and REAPER note names.
   const Result help = Export({"--help"});
-  EXPECT_NE(help.out.find("A kit whose every name begins with a different\nnumber 0-127 and a blank "
-                          "therefore reads as REAPER note names: give --from\nkit."),
+  EXPECT_NE(help.out.find("A kit whose every name begins with a\nnumber 0-127 and a blank therefore reads as "
+                          "REAPER note names: give --from\nkit."),
             std::string::npos);
   // A model the document does not hold.
   const Result r = Export({"--model", "Three", "-o", out, dir.File("doc.midnam")});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "drummap-export: " + dir.File("doc.midnam") +
-                       ": no model 'Three' in the document (models: One, Two)\n");
+  EXPECT_EQ(r.err,
+            "drummap-export: " + dir.File("doc.midnam") +
+                ": read as a MIDI name document: no model 'Three' in the document (models: One, Two)\n");
 }
 
 }  // namespace

@@ -131,7 +131,7 @@ TEST(InputDetection, FindsTheFormatByContent) {
       {"REAPER without comment", "36\tKick\n38\tSnare\n", "reaper"},
       {"REAPER with CC lines", "CC1 Mod\n36 Kick\n", "reaper"},
       {"kit, names begin with numbers", "1 Kick\n2 Snare\n", "reaper"},
-      {"kit, a number twice", "36 Kick\n36 Kick again\n", "kit"},
+      {"REAPER without a header, a note twice", "36 Kick\n36 Kick again\n", "reaper"},
       {"kit, numbers above 127", "808 Kick\n909 Snare\n", "kit"},
       {"kit", "Kick\nSnare\n\nHat\n", "kit"},
       {"kit with commas", "Kick, dry\nSnare\n", "kit"},

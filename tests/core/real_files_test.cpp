@@ -209,7 +209,8 @@ TEST(RealFiles, TablesOfEveryShape) {
   const Result r = Export({"-o", dir.File("out.xml"), dir.File("wide.csv")});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "drummap-export: " + dir.File("wide.csv") +
-                       ": line 2: a table of 121 rows and 3 columns (first row: Name, Comment, Colour): no "
+                       ": read as a CSV or TSV table of note and name: line 2: a table of 121 rows and 3 "
+                       "columns (first row: Name, Comment, Colour): no "
                        "column holds a note "
                        "(0-127 or a name such as C1 or D#2) in every row; if it is a kit, give --from kit\n");
   EXPECT_FALSE(test::Exists(dir.File("out.xml")));
