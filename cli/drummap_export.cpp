@@ -176,7 +176,7 @@ int RunDrumMapExport(int argc, const char* const* argv, std::ostream& out, std::
     if (options.nameGiven || read.format->format == DrumMapFormat::kKit)
       read.map.name = options.name;
     else if (read.map.name.empty())
-      read.map.name = stem;
+      read.map.name = OneLineName(CutText(Utf8AsIs(stem), kMapNameMaxBytes));
     if (!WriteInput(input, stem, read, options, inputs, targets, models, out, err)) ++failed;
   }
   // The paths written, unless the file itself went to standard output.

@@ -6,7 +6,7 @@
 
 #include "codec/utf8_conversion.h"
 
-std::string Printable(const std::string& text) {
+std::string Printable(const std::string& text, Bytes invalid) {
   std::string shown;
   const auto escape = [&shown](unsigned char byte) {
     char escaped[5];
@@ -16,7 +16,7 @@ std::string Printable(const std::string& text) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     const unsigned char byte = static_cast<unsigned char>(text[i]);
     const std::size_t length = Utf8CharacterLength(text, i);
-    if (byte < 0x20 || byte == 0x7F || (length == 0 && byte <= 0x9F)) {
+    if (byte < 0x20 || byte == 0x7F || (length == 0 && (byte <= 0x9F || invalid == Bytes::kEscaped))) {
       escape(byte);
     } else if (length == 2 && byte == 0xC2 && static_cast<unsigned char>(text[i + 1]) <= 0x9F) {
       escape(byte);
@@ -32,12 +32,12 @@ std::string Printable(const std::string& text) {
 }
 
 int Failure(std::ostream& err, const std::string& path, const std::string& reason) {
-  err << "drummap-export: " << Printable(path + ": " + reason) << "\n";
+  err << "drummap-export: " << Printable(path + ": " + reason, Bytes::kEscaped) << "\n";
   return 1;
 }
 
 void Warning(std::ostream& err, const std::string& path, const std::string& warning) {
-  err << "drummap-export: warning: " << Printable(path + ": " + warning) << "\n";
+  err << "drummap-export: warning: " << Printable(path + ": " + warning, Bytes::kEscaped) << "\n";
 }
 
 int PutOnStandardOutput(std::ostream& out, std::ostream& err, const std::string& text) {

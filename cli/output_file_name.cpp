@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "codec/utf8_conversion.h"
+
 namespace {
 
 bool CannotStandInFileName(unsigned char c) {
@@ -13,16 +15,26 @@ bool IsWindowsDeviceName(std::string stem) {
   for (char& c : stem)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   if (stem == "CON" || stem == "PRN" || stem == "AUX" || stem == "NUL") return true;
-  // COM0-COM9 and LPT0-LPT9, and the superscript digits 1, 2 and 3 of the
-  // ANSI code page.
-  return stem.size() == 4 && (stem.compare(0, 3, "COM") == 0 || stem.compare(0, 3, "LPT") == 0) &&
-         std::strchr("0123456789\xB9\xB2\xB3", stem[3]) != nullptr && stem[3] != '\0';
+  // COM0-COM9 and LPT0-LPT9, and the superscript digits 1, 2 and 3, in the
+  // ANSI code page and in UTF-8.
+  if (stem.size() < 4 || (stem.compare(0, 3, "COM") != 0 && stem.compare(0, 3, "LPT") != 0)) return false;
+  const std::string digit = stem.substr(3);
+  return (digit.size() == 1 && std::strchr("0123456789\xB9\xB2\xB3", digit[0]) != nullptr &&
+          digit[0] != '\0') ||
+         digit == "\xC2\xB9" || digit == "\xC2\xB2" || digit == "\xC2\xB3";
 }
 
 }  // namespace
 
 std::string DefaultOutputFileName(const std::string& mapName, const char* extension) {
-  std::string name = mapName.empty() ? "Untitled" : mapName;
+  // The same UTF-8 text as the title: 8-bit text is read as Windows-1252.
+  std::string name = Utf8AsIs(mapName);
+  // The C1 controls (C2 80 to C2 9F) are control characters too.
+  for (std::size_t i = 0; i + 1 < name.size(); ++i)
+    if (name[i] == '\xC2' && static_cast<unsigned char>(name[i + 1]) <= 0x9F &&
+        static_cast<unsigned char>(name[i + 1]) >= 0x80)
+      name.replace(i, 2, "_");
+  if (name.find_first_not_of(" \t") == std::string::npos) name = "Untitled";
   for (char& c : name)
     if (CannotStandInFileName(static_cast<unsigned char>(c))) c = '_';
   // No hidden file, and nothing another program's command line takes for an

@@ -8,6 +8,8 @@
 // (/ \ : * ? " < > |, control bytes) becomes '_'; leading dots and a
 // leading '-' become '_', so the file is never hidden nor taken for an
 // option; a Windows device name (CON, NUL, COM1, ...)
-// gets a '_' after it; an empty name is "Untitled". `extension` is added
-// after a dot.
+// gets a '_' after it; an empty name, or one of blanks only, is "Untitled".
+// The name is UTF-8 first (8-bit text read as Windows-1252, as titles are),
+// and its C1 control characters are '_' too. `extension` is added after a
+// dot.
 std::string DefaultOutputFileName(const std::string& mapName, const char* extension);

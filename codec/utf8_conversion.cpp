@@ -106,3 +106,16 @@ std::string Utf8AsIs(std::string_view text) {
   if (cutAtEnd && text.size() == kLongestNameBytes) return std::string(text.substr(0, valid));
   return Windows1252ToUtf8(text);
 }
+
+bool Windows1252Byte(std::uint32_t c, char& byte) {
+  if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
+    byte = static_cast<char>(c);
+    return true;
+  }
+  for (std::uint32_t b = 0; b < 32; ++b)
+    if (kWindows1252High[b] == c) {
+      byte = static_cast<char>(0x80 + b);
+      return true;
+    }
+  return false;
+}

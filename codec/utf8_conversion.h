@@ -36,5 +36,9 @@ std::string Windows1252ToUtf8(std::string_view text);
 // valid.
 std::string Utf8AsIs(std::string_view text);
 
+// The Windows-1252 byte of code point `c`, the inverse of Windows1252ToUtf8;
+// false for a character the code page does not hold.
+bool Windows1252Byte(std::uint32_t c, char& byte);
+
 // Appends code point `c` (at most U+10FFFF) in UTF-8.
 void AppendUtf8(std::string& out, std::uint32_t c);

@@ -38,7 +38,7 @@ bool IsXmlChar(std::uint32_t c) {
 
 class Parser {
  public:
-  explicit Parser(std::string_view text) : text_(text) {}
+  Parser(std::string_view text, bool referencesAs1252) : text_(text), referencesAs1252_(referencesAs1252) {}
 
   bool Document(XmlElement& root, std::string& reason) {
     const bool ok = Prolog() && Element(root, 1) && Epilog();
@@ -198,7 +198,16 @@ class Parser {
       if (code > 0x10FFFF) return Fail("a character reference out of range");
     }
     if (!IsXmlChar(code)) return Fail("a character reference to a character XML does not allow");
-    AppendUtf8(out, code);
+    if (referencesAs1252_) {
+      // An 8-bit document's references are characters of its code page.
+      char byte;
+      if (!Windows1252Byte(code, byte))
+        return Fail("the character reference &" + std::string(ref) +
+                    "; names a character that the 8-bit file's code page (Windows-1252) does not hold");
+      out += byte;
+    } else {
+      AppendUtf8(out, code);
+    }
     Advance(ref.size() + 1);
     return true;
   }
@@ -336,6 +345,7 @@ class Parser {
   }
 
   std::string_view text_;
+  const bool referencesAs1252_;
   std::size_t pos_ = 0;
   int line_ = 1;
   std::size_t elements_ = 0;
@@ -383,7 +393,16 @@ bool ParseXml(std::string_view bytes, XmlText text, XmlElement& root, std::strin
     reason = "XML line " + std::to_string(line) + ": not valid UTF-8";
     return false;
   }
-  return Parser(bytes).Document(root, reason);
+  // An 8-bit document is read as the bytes it holds; its character
+  // references then name bytes of its code page too. One that is UTF-8 (it
+  // holds UTF-8 characters, or says its names are wide) keeps them UTF-8.
+  bool utf8Text = utf8;
+  if (!utf8Text && IsValidUtf8(bytes)) {
+    const bool beyondAscii =
+        std::any_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+    utf8Text = beyondAscii || bytes.find("wide=\"true\"") != std::string_view::npos;
+  }
+  return Parser(bytes, !utf8Text).Document(root, reason);
 }
 
 bool ParseBoundedInt(std::string_view text, int low, int high, int& value) {

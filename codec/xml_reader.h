@@ -33,7 +33,8 @@ struct XmlElement {
 
 enum class XmlText {
   kUtf8,   // the document must be valid UTF-8 (a UTF-8 byte-order mark is skipped)
-  kBytes,  // bytes above 0x7F are taken as they are (the 8-bit drum map)
+  kBytes,  // bytes above 0x7F are taken as they are (the 8-bit drum map); character
+           // references are Windows-1252 bytes unless the document is UTF-8
 };
 
 // Parses `bytes` into `root`. On failure returns false with a one-line
