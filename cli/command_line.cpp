@@ -196,6 +196,13 @@ void DefineCommandLine(CLI::App& app, Options& options) {
       ->check(NotEmpty("the input path"));
 }
 
+// A usage error: the problem, the usage and where the help is; status 2.
+int Usage(std::ostream& err, HelpFormatter& help, CLI::App& app, const std::string& problem) {
+  err << kProgram << ": " << problem << "\n"
+      << help.make_usage(&app, kProgram) << "Run '" << kProgram << " --help' for the options.\n";
+  return 2;
+}
+
 }  // namespace
 
 int ParseArguments(int argc, const char* const* argv, Options& options, std::ostream& out,
@@ -205,6 +212,18 @@ int ParseArguments(int argc, const char* const* argv, Options& options, std::ost
   app.formatter(help);
   try {
     DefineCommandLine(app, options);
+    // A flag given a value ("--strict=0"): say what the flag takes, not the
+    // parser's own words.
+    for (int i = 1; i < argc; ++i) {
+      const std::string arg = argv[i];
+      if (arg == "--") break;
+      const std::size_t equals = arg.find('=');
+      if (arg.compare(0, 2, "--") != 0 || equals == std::string::npos) continue;
+      const CLI::Option* option = app.get_option_no_throw(arg.substr(0, equals));
+      if (option != nullptr && option->get_items_expected_max() == 0)
+        throw CLI::ValidationError(arg.substr(0, equals) + " takes no value: give " + arg.substr(0, equals) +
+                                   " alone, or leave it out");
+    }
     std::vector<std::string> args = ArgumentsForParser(app, argc, argv);
     app.parse(args);
   } catch (const CLI::CallForHelp&) {
@@ -217,13 +236,18 @@ int ParseArguments(int argc, const char* const* argv, Options& options, std::ost
     return 2;
   }
   options.input.read.octaveOfNote60 = options.octaveOfNote60;
+  // The system's names for standard output and for nothing are no files.
+  for (const char* name : {"/dev/stdout", "/dev/fd/1", "/proc/self/fd/1", "CON", "CONOUT$"})
+    if (options.output == name)
+      return Usage(err, *help, app, "-o " + options.output + " is standard output: give -o - for it");
+  for (const char* name : {"/dev/null", "NUL", "nul"})
+    if (options.output == name)
+      return Usage(err, *help, app,
+                   "-o " + options.output +
+                       " is no file: give -o - and send standard output there, or --show to only read");
   const std::string tooMany =
       options.show ? std::string()
                    : OutputTargets(options.output, {}).Problem(options.inputs.size(), options.formats.size());
-  if (!tooMany.empty()) {
-    err << kProgram << ": " << tooMany << "\n"
-        << help->make_usage(&app, kProgram) << "Run '" << kProgram << " --help' for the options.\n";
-    return 2;
-  }
+  if (!tooMany.empty()) return Usage(err, *help, app, tooMany);
   return kRunExport;
 }

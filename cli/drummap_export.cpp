@@ -34,9 +34,27 @@ std::vector<InputFile> FindInputFiles(const std::vector<std::string>& inputs) {
   std::vector<InputFile> files;
   for (const std::string& input : inputs) {
     InputFile file{input, {}};
-    if (FindFileId(input.c_str(), file.id)) files.push_back(file);
+    if (input != "-" && FindFileId(input.c_str(), file.id)) files.push_back(file);
   }
   return files;
+}
+
+// "-" is standard input, named "stdin" in messages and file names.
+std::string InputName(const std::string& input) { return input == "-" ? "stdin" : input; }
+
+bool ReadInput(const std::string& input, std::string& bytes, std::string& reason) {
+  if (input == "-") return ReadStandardInput(kInputFileMaxBytes, bytes, reason);
+  return ReadInputFile(input, kInputFileMaxBytes, bytes, reason);
+}
+
+// Why standard output may not take the file: it is one of the inputs, open
+// for appending ("-o - kit.txt >> kit.txt"), as cat refuses; or empty.
+std::string StandardOutputIsAnInput(const std::vector<InputFile>& inputs) {
+  FileId output;
+  if (!FindStandardOutputId(output)) return std::string();
+  for (const InputFile& input : inputs)
+    if (input.id == output) return "is the input file " + input.path + "; an input is never overwritten";
+  return std::string();
 }
 
 // Why `path` may not be written: it is one of the run's inputs (kits and
@@ -66,18 +84,18 @@ bool WriteOne(const std::string& input, const DrumMap& map, const FormatRow& for
   write.octaveOfNote60 = options.octaveOfNote60;
   if (!toStandardOutput) write.outputStem = std::string(FileStem(Utf8AsIs(path)));
   const WriteResult result = WriteMap(map, format, write);
-  const std::string shownPath = toStandardOutput ? "standard output" : path;
+  const std::string shownPath = InputName(input) + " -> " + (toStandardOutput ? "standard output" : path);
   for (const std::string& loss : result.losses) {
     if (options.strict)
-      Failure(err, input + " -> " + shownPath, "--strict: " + loss + "; nothing is written");
+      Failure(err, shownPath, "--strict: " + loss + "; nothing is written");
     else
-      Warning(err, input + " -> " + shownPath, loss);
+      Warning(err, shownPath, loss);
   }
   if (options.strict && !result.losses.empty()) return false;
   if (toStandardOutput) return PutOnStandardOutput(out, err, result.bytes) == 0;
   if (!WriteWholeFile(path.c_str(), result.bytes)) {
     const std::string reason = LastWriteFailure();
-    Failure(err, path, reason.empty() ? "the drum map could not be written" : reason);
+    Failure(err, shownPath, reason.empty() ? "the drum map could not be written" : reason);
     return false;
   }
   // The paths written go out together at the end (one write, not one a
@@ -97,13 +115,14 @@ bool WriteInput(const std::string& input, const std::string& stem, const ReadRes
     // A name of our own is never an input's (OutputTargets sees to it);
     // -o's file may be.
     if (!targets.Target(stem, *format, path, gaveWay, reason) ||
-        (targets.NamesOneFile() && !(reason = IsAnInput(path, input, *read.format, inputs)).empty())) {
-      Failure(err, path, reason);
+        (targets.NamesOneFile() && !(reason = IsAnInput(path, input, *read.format, inputs)).empty()) ||
+        (path == "-" && !(reason = StandardOutputIsAnInput(inputs)).empty())) {
+      Failure(err, InputName(input) + " -> " + (path == "-" ? "standard output" : path), reason);
       ok = false;
       continue;
     }
     if (!gaveWay.empty())
-      Warning(err, input + " -> " + path,
+      Warning(err, InputName(input) + " -> " + path,
               gaveWay + " is another file of this run; nothing is written over it");
     DrumMap map = read.map;
     if (format->format == DrumMapFormat::kMidiNameDocument) {
@@ -143,46 +162,55 @@ int RunDrumMapExport(int argc, const char* const* argv, std::ostream& out, std::
   OutputTargets targets(options.output, options.inputs);
   const std::vector<InputFile> inputs = FindInputFiles(options.inputs);
   std::set<std::string> models;
-  std::size_t failed = 0;
+  std::vector<std::string> failedInputs;
   for (const std::string& input : options.inputs) {
     ReadResult read;
     std::string bytes;
     std::string reason;
-    if (!ReadInputFile(input, kInputFileMaxBytes, bytes, reason) ||
-        !ReadMapBytes(bytes, options.input, read, reason)) {
-      Failure(err, input, reason);
-      ++failed;
+    const std::string name = InputName(input);
+    if (!ReadInput(input, bytes, reason) || !ReadMapBytes(bytes, options.input, read, reason)) {
+      Failure(err, name, reason);
+      failedInputs.push_back(name);
       continue;
     }
-    for (const std::string& warning : read.warnings) Warning(err, input, warning);
+    for (const std::string& warning : read.warnings) Warning(err, name, warning);
     if (options.show) {
-      if (!Show(input, read, options, out, err)) ++failed;
+      if (!Show(name, read, options, out, err)) failedInputs.push_back(name);
       continue;
     }
     if (options.fillEmptyWithGeneralMidi) FillEmptyNotesWithGeneralMidiNames(read.map);
     if (const std::string noNames = NoNoteNames(read); !noNames.empty()) {
       if (HoldsNothing(read.map)) {
-        Failure(err, input, noNames);
-        ++failed;
+        Failure(err, name, noNames);
+        failedInputs.push_back(name);
         continue;
       }
-      Warning(err, input, noNames + "; only its colours and settings are converted");
+      Warning(err, name, noNames + "; only its colours and settings are converted");
     }
     // The map's name and the path come from this command line or from a
     // name field of their own: valid UTF-8 is taken as UTF-8 whatever the
     // names are. The files are named after --name or the input's file,
     // never after what the input holds.
-    const std::string stem = options.nameGiven ? options.name : std::string(FileStem(input));
+    const std::string stem = options.nameGiven ? options.name : std::string(FileStem(name));
     if (options.nameGiven || read.format->format == DrumMapFormat::kKit)
       read.map.name = options.name;
     else if (read.map.name.empty())
       read.map.name = OneLineName(CutText(Utf8AsIs(stem), kMapNameMaxBytes));
-    if (!WriteInput(input, stem, read, options, inputs, targets, models, out, err)) ++failed;
+    if (!WriteInput(input, stem, read, options, inputs, targets, models, out, err)) failedInputs.push_back(name);
   }
   // The paths written, unless the file itself went to standard output.
-  if (!options.show && !targets.ToStandardOutput() && PutOnStandardOutput(out, err, std::string()) != 0)
-    ++failed;
-  if (failed > 0 && options.inputs.size() > 1)
-    err << kProgram << ": " << failed << " of " << options.inputs.size() << " inputs failed\n";
-  return failed > 0 ? 1 : 0;
+  const bool pathsShown =
+      options.show || targets.ToStandardOutput() || PutOnStandardOutput(out, err, std::string()) == 0;
+  if (!failedInputs.empty() && options.inputs.size() > 1) {
+    // The count, and which inputs: the first few by name.
+    std::string names;
+    for (std::size_t i = 0; i < failedInputs.size() && i < 10; ++i) names += (i > 0 ? ", " : "") + failedInputs[i];
+    if (failedInputs.size() > 10) names += ", ...";
+    err << kProgram << ": "
+        << Printable(std::to_string(failedInputs.size()) + " of " + std::to_string(options.inputs.size()) +
+                         " inputs failed: " + names,
+                     Bytes::kEscaped)
+        << "\n";
+  }
+  return failedInputs.empty() && pathsShown ? 0 : 1;
 }

@@ -75,6 +75,9 @@ struct FileId {
 // The identity of the existing file at `path` (links followed); false when
 // there is none.
 bool FindFileId(const char* path, FileId& id);
+// The identity of the file standard output writes to; false when it is no
+// file (a terminal, a pipe) or is closed.
+bool FindStandardOutputId(FileId& id);
 
 // While it lives, SIGINT, SIGTERM, SIGHUP and SIGQUIT wait (POSIX): a
 // temporary file is created and registered for clean-up under it, so that no

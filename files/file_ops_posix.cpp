@@ -378,6 +378,14 @@ bool FindFileId(const char* path, FileId& id) {
   return true;
 }
 
+bool FindStandardOutputId(FileId& id) {
+  struct stat info;
+  if (::fstat(STDOUT_FILENO, &info) != 0 || !S_ISREG(info.st_mode)) return false;
+  id.volume = static_cast<std::uint64_t>(info.st_dev);
+  id.index = static_cast<std::uint64_t>(info.st_ino);
+  return true;
+}
+
 InterruptsHeld::InterruptsHeld() {
   static_assert(sizeof(sigset_t) <= sizeof previous_, "a signal mask fits");
   sigset_t held;

@@ -261,6 +261,17 @@ bool FindFileId(const char* path, FileId& id) {
   return true;
 }
 
+bool FindStandardOutputId(FileId& id) {
+  const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+  BY_HANDLE_FILE_INFORMATION info;
+  if (output == nullptr || output == INVALID_HANDLE_VALUE || GetFileType(output) != FILE_TYPE_DISK ||
+      !GetFileInformationByHandle(output, &info))
+    return false;
+  id.volume = info.dwVolumeSerialNumber;
+  id.index = (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+  return true;
+}
+
 // Windows has no signals to hold: Ctrl+C runs its handler on a thread of its
 // own.
 InterruptsHeld::InterruptsHeld() : previous_() {}

@@ -6,6 +6,15 @@
 #include <cstring>
 #include <memory>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#ifdef _WIN32
+#include <io.h>
+#include <windows.h>
+#else
+#include <unistd.h>
+#endif
+
 namespace {
 
 // Closes a C file when it goes.
@@ -17,23 +26,26 @@ std::string SystemReason(int error, const char* otherwise) {
   return error != 0 ? std::strerror(error) : otherwise;
 }
 
+// Why a file of this mode is not read: only a regular file ends for sure (a
+// named pipe may never be written, a device may never end). Empty for a
+// regular file; a folder is left to the read, which gives the system's
+// reason.
+std::string NotRegular(unsigned mode) {
+  if (S_ISREG(mode) || S_ISDIR(mode)) return std::string();
+#ifdef S_ISFIFO
+  if (S_ISFIFO(mode)) return "not a regular file but a named pipe; give - to read standard input";
+#endif
+  if (S_ISCHR(mode)) return "not a regular file but a device";
+  return "not a regular file";
+}
+
 }  // namespace
 
-bool ReadInputFile(const std::string& path, std::size_t limit, std::string& bytes, std::string& reason,
-                   ReadEnd end) {
-  bytes.clear();
-  // C files keep errno: the message is the system's reason.
-  errno = 0;
-  const std::unique_ptr<std::FILE, FileCloser> in(std::fopen(path.c_str(), "rb"));
-  if (!in) {
-    reason = "cannot open the file: " + SystemReason(errno, "unknown error");
-    return false;
-  }
+bool ReadOpenFile(std::FILE* in, std::size_t limit, std::string& bytes, std::string& reason, ReadEnd end) {
   char buffer[65536];
   while (bytes.size() <= limit) {
     errno = 0;
-    const std::size_t got =
-        std::fread(buffer, 1, std::min(sizeof buffer, limit + 1 - bytes.size()), in.get());
+    const std::size_t got = std::fread(buffer, 1, std::min(sizeof buffer, limit + 1 - bytes.size()), in);
     if (got == 0) break;
     bytes.append(buffer, got);
     if (end != nullptr) {
@@ -44,7 +56,7 @@ bool ReadInputFile(const std::string& path, std::size_t limit, std::string& byte
       }
     }
   }
-  if (std::ferror(in.get())) {
+  if (std::ferror(in)) {
     reason = "cannot read the file: " + SystemReason(errno, "unknown error");
     return false;
   }
@@ -53,4 +65,53 @@ bool ReadInputFile(const std::string& path, std::size_t limit, std::string& byte
     return false;
   }
   return true;
+}
+
+bool ReadInputFile(const std::string& path, std::size_t limit, std::string& bytes, std::string& reason,
+                   ReadEnd end) {
+  bytes.clear();
+  // C files keep errno: the message is the system's reason.
+  errno = 0;
+#ifdef _WIN32
+  const std::unique_ptr<std::FILE, FileCloser> in(std::fopen(path.c_str(), "rb"));
+  if (!in) {
+    reason = "cannot open the file: " + SystemReason(errno, "unknown error");
+    return false;
+  }
+  const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(in.get())));
+  if (GetFileType(handle) != FILE_TYPE_DISK) {
+    reason = "not a regular file (a pipe or a device)";
+    return false;
+  }
+#else
+  // Opened without waiting: a named pipe that nobody writes would block the
+  // open itself. Its kind is looked at on the open file.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    reason = "cannot open the file: " + SystemReason(errno, "unknown error");
+    return false;
+  }
+  struct stat status;
+  if (::fstat(fd, &status) != 0 || !(reason = NotRegular(status.st_mode)).empty()) {
+    if (reason.empty()) reason = "cannot read the file: " + SystemReason(errno, "unknown error");
+    ::close(fd);
+    return false;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  const std::unique_ptr<std::FILE, FileCloser> in(::fdopen(fd, "rb"));
+  if (!in) {
+    reason = "cannot open the file: " + SystemReason(errno, "unknown error");
+    ::close(fd);
+    return false;
+  }
+#endif
+  return ReadOpenFile(in.get(), limit, bytes, reason, end);
+}
+
+bool ReadStandardInput(std::size_t limit, std::string& bytes, std::string& reason) {
+  bytes.clear();
+#ifdef _WIN32
+  _setmode(_fileno(stdin), _O_BINARY);
+#endif
+  return ReadOpenFile(stdin, limit, bytes, reason, nullptr);
 }

@@ -79,7 +79,7 @@ TEST(DrumMapConversion, SeveralInputsIntoAFolder) {
                 ": not a file drummap-export reads (tried the binary drum map, the XML drum map, MIDI name "
                 "document, pitch list, REAPER note names, CSV/TSV table and kit text): binary data (line 1 "
                 "holds a NUL byte)\n"
-                "drummap-export: 1 of 3 inputs failed\n");
+                "drummap-export: 1 of 3 inputs failed: " + dir.File("bad.bin") + "\n");
   EXPECT_EQ(test::ReadBytes(out + "b.pitchlist"),
             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Music.PitchNameList title=\"b\">\n"
             "  <Music.PitchName pitch=\"38\" name=\"[D1]Snare\"/>\n</Music.PitchNameList>\n");

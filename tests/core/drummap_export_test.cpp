@@ -402,7 +402,7 @@ TEST(DrumMapExport, KitIsNeverTheOutput) {
     const Result r = Export(c.args);
     EXPECT_EQ(r.status, 1);
     EXPECT_TRUE(r.out.empty());
-    EXPECT_EQ(r.err, "drummap-export: "s + c.output + ": is the kit file " + c.kit +
+    EXPECT_EQ(r.err, "drummap-export: "s + c.args.back() + " -> " + c.output + ": is the kit file " + c.kit +
                          "; the kit is never overwritten\n");
     EXPECT_TRUE(test::ReadBytes("acoustic.txt") == kit);
     EXPECT_EQ(dir.List(), before);

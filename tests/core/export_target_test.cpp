@@ -102,7 +102,7 @@ for (const auto& c : cases) {
   }
   EXPECT_EQ(r.status, 1);
   EXPECT_TRUE(r.out.empty());
-  EXPECT_EQ(r.err, "drummap-export: " + target + ": " + c.reason + "\n");
+  EXPECT_EQ(r.err, "drummap-export: " + Kit() + " -> " + target + ": " + c.reason + "\n");
   EXPECT_EQ(dir.List(), before);
   if (fs::is_regular_file(target)) EXPECT_EQ(test::ReadBytes(target), kOldContent);
 }
@@ -308,7 +308,7 @@ TEST(ExportTarget, PermissionsAreHonouredForAnUnprivilegedUser) {
       if (c.fileExists) EXPECT_EQ(info.st_mode & 07777, c.fileMode);
     } else {
       EXPECT_EQ(r.exitCode, 1);
-      EXPECT_EQ(r.err, "drummap-export: " + target + ": " + c.reason + "\n");
+      EXPECT_EQ(r.err, "drummap-export: " + kit + " -> " + target + ": " + c.reason + "\n");
       if (c.fileExists) EXPECT_EQ(test::ReadBytes(target), kOldContent);
     }
     EXPECT_EQ(left, c.fileExists || c.reason.empty() ? std::vector<std::string>{"map.xml"}
@@ -364,7 +364,7 @@ TEST(ExportTarget, FileSizeLimitIsAFailedWrite) {
     const std::string cut = std::string(format) == "binary" ? "drummap-export: warning: " + Kit() + " -> " +
                                                                   target + ": 25 names are cut to 11 bytes\n"
                                                             : "";
-    EXPECT_EQ(r.err, cut + "drummap-export: " + target + ": " + SystemText(EFBIG) + "\n");
+    EXPECT_EQ(r.err, cut + "drummap-export: " + Kit() + " -> " + target + ": " + SystemText(EFBIG) + "\n");
     EXPECT_EQ(test::ReadBytes(target), kOldContent);
     EXPECT_EQ(dir.List(), std::vector<std::string>{"map.out"});
   }
@@ -394,20 +394,22 @@ TEST(ExportTarget, FullAndReadOnlyFileSystems) {
       // The old file takes the one page there is.
       {"full, XML",
        "\"$2\" -o \"$1/map.xml\" \"$3\" 2>&1; echo \"exit $?\"; ls -A \"$1\"; cat \"$1/map.xml\"",
-       "drummap-export: " + mounted + "/map.xml: " + SystemText(ENOSPC) + "\nexit 1\nmap.xml\nold"},
+       "drummap-export: " + Kit() + " -> " + mounted + "/map.xml: " + SystemText(ENOSPC) + "\nexit 1\nmap.xml\nold"},
       {"full, binary",
        "\"$2\" --format binary -o \"$1/map.xml\" \"$3\" 2>&1; echo \"exit $?\"; ls -A \"$1\"; cat "
        "\"$1/map.xml\"",
        "drummap-export: warning: " + Kit() + " -> " + mounted + "/map.xml: 25 names are cut to 11 bytes\n" +
-           "drummap-export: " + mounted + "/map.xml: " + SystemText(ENOSPC) + "\nexit 1\nmap.xml\nold"},
+           "drummap-export: " + Kit() + " -> " + mounted + "/map.xml: " + SystemText(ENOSPC) +
+           "\nexit 1\nmap.xml\nold"},
       {"read-only, existing file",
        "mount -o remount,ro \"$1\" || exit 1\n\"$2\" -o \"$1/map.xml\" \"$3\" 2>&1; echo \"exit $?\"; cat "
        "\"$1/map.xml\"",
-       "drummap-export: " + mounted + "/map.xml: " + SystemText(EROFS) + "\nexit 1\nold"},
+       "drummap-export: " + Kit() + " -> " + mounted + "/map.xml: " + SystemText(EROFS) + "\nexit 1\nold"},
       {"read-only, new file",
        "mount -o remount,ro \"$1\" || exit 1\n\"$2\" -o \"$1/new.xml\" \"$3\" 2>&1; echo \"exit $?\"; ls -A "
        "\"$1\"",
-       "drummap-export: " + mounted + "/new.xml: cannot create a file in its folder: " + SystemText(EROFS) +
+       "drummap-export: " + Kit() + " -> " + mounted + "/new.xml: cannot create a file in its folder: " +
+           SystemText(EROFS) +
            "\nexit 1\nmap.xml\n"},
   };
   for (const auto& c : cases) {

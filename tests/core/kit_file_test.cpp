@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "file_bytes.h"
+#include "files/input_file.h"
 #include "readers/kit_text.h"
 #include "system_text.h"
 #include "temp_dir.h"
@@ -283,9 +284,14 @@ TEST(KitFile, EndlessInputIsRefusedAfterABoundedRead) {
     SCOPED_TRACE(c.what);
     const std::string path = dir.File("fifo" + std::to_string(n++));
     EndlessFifo fifo(path, c.pattern);
+    // As standard input is read: a named pipe given by name is refused.
     std::vector<std::string> names;
-    std::string reason;
-    EXPECT_FALSE(test::ReadKitFile(path.c_str(), names, reason));
+    std::string text, reason;
+    std::FILE* in = std::fopen(path.c_str(), "rb");
+    ASSERT_NE(in, nullptr);
+    const bool read = ReadOpenFile(in, kKitFileMaxBytes, text, reason, &KitTextEnd);
+    std::fclose(in);
+    EXPECT_FALSE(read && ParseKitText(text, names, reason));
     EXPECT_NE(reason.find(c.reason), std::string::npos) << reason;
     EXPECT_LT(fifo.Finish(), c.mostWritten);
   }

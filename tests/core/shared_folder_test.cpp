@@ -103,7 +103,8 @@ TEST(SharedFolder, LinksPlantedByOthersAreNotFollowed) {
       EXPECT_TRUE(test::ReadBytes(victim) == test::ReadBytes(test::SourcePath("tests/golden/acoustic.xml")));
     } else {
       EXPECT_EQ(r.status, 1);
-      EXPECT_EQ(r.err, "drummap-export: " + target + ": not following the link " + link +
+      EXPECT_EQ(r.err, "drummap-export: " + test::SourcePath("examples/kits/acoustic.txt") + " -> " + target +
+                           ": not following the link " + link +
                            ": it is in a world-writable sticky folder and belongs to neither this user nor "
                            "the folder's owner\n");
       EXPECT_EQ(test::ReadBytes(victim), kOldContent);
