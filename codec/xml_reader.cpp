@@ -256,7 +256,7 @@ class Parser {
       if (AtEnd()) return Fail("a start tag is not closed (the file is cut short?)");
       if (LooksAt("/>")) {
         Advance(2);
-        return true;
+        return NoAttributeTwice(element);
       }
       if (Peek() == '>') {
         Advance();

@@ -235,6 +235,45 @@ TEST(ExportTarget, RefusedInputsGiveTheSystemsReason) {
 #endif
 }
 
+#ifndef _WIN32
+// Standard streams through a shell, as a user types them: "-" reads
+// standard input within the size limit; standard output appended to an
+// input is refused, as cat refuses it; a reader that closes the pipe early
+// is a failure with its reason, not the end of the run.
+TEST(ExportTarget, StandardStreamsThroughAShell) {
+  test::TempDir dir;
+  test::WriteBytes(dir.File("kit.txt"), "Kick\n");
+  test::WriteBytes(dir.File("b.txt"), "Snare\n");
+  fs::create_directory(dir.File("out"));
+  const auto shell = [&](const std::string& script) {
+    return RunProgram({"bash", "-c", "cd \"$1\" && " + script, "bash", dir.path().string(), ExportProgram()});
+  };
+  // Standard input, named stdin.
+  ProgramResult r = shell("printf '# Piped\\n36 Kick\\n' | \"$2\" --format reaper -o out/ -");
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.out, "out/stdin.txt\n");
+  EXPECT_EQ(test::ReadBytes(dir.File("out/stdin.txt")), "# Piped\n36\t[C1]Kick\n");
+  // Endless standard input ends at the size limit.
+  r = shell("yes Kick | \"$2\" -o out/endless.xml -");
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.err, "drummap-export: stdin: larger than 8 MiB, more than any drum map\n");
+  // Appended to its own input.
+  r = shell("\"$2\" -o - kit.txt >> kit.txt; echo \"exit $?\"");
+  EXPECT_EQ(r.out, "exit 1\n");
+  EXPECT_EQ(r.err,
+            "drummap-export: kit.txt -> standard output: is the input file kit.txt; an input is never "
+            "overwritten\n");
+  EXPECT_EQ(test::ReadBytes(dir.File("kit.txt")), "Kick\n");
+  // A closed pipe: one line with its reason, every input converted.
+  // (The reader is gone before the program starts.)
+  r = shell("{ sleep 0.3; \"$2\" --format xml,midnam -o out/ kit.txt b.txt; echo \"exit $?\" >&2; } | true");
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "drummap-export: standard output: " + SystemText(EPIPE) + "\nexit 1\n");
+  for (const char* file : {"out/kit.drm", "out/kit.midnam", "out/b.drm", "out/b.midnam"})
+    EXPECT_TRUE(test::Exists(dir.File(file))) << file;
+}
+#endif
+
 TEST(ExportTarget, PermissionsAreHonouredForAnUnprivilegedUser) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root to prepare files owned by another user";
   const passwd* nobody = ::getpwnam("nobody");
@@ -394,7 +433,8 @@ TEST(ExportTarget, FullAndReadOnlyFileSystems) {
       // The old file takes the one page there is.
       {"full, XML",
        "\"$2\" -o \"$1/map.xml\" \"$3\" 2>&1; echo \"exit $?\"; ls -A \"$1\"; cat \"$1/map.xml\"",
-       "drummap-export: " + Kit() + " -> " + mounted + "/map.xml: " + SystemText(ENOSPC) + "\nexit 1\nmap.xml\nold"},
+       "drummap-export: " + Kit() + " -> " + mounted + "/map.xml: " + SystemText(ENOSPC) +
+           "\nexit 1\nmap.xml\nold"},
       {"full, binary",
        "\"$2\" --format binary -o \"$1/map.xml\" \"$3\" 2>&1; echo \"exit $?\"; ls -A \"$1\"; cat "
        "\"$1/map.xml\"",
@@ -408,9 +448,8 @@ TEST(ExportTarget, FullAndReadOnlyFileSystems) {
       {"read-only, new file",
        "mount -o remount,ro \"$1\" || exit 1\n\"$2\" -o \"$1/new.xml\" \"$3\" 2>&1; echo \"exit $?\"; ls -A "
        "\"$1\"",
-       "drummap-export: " + Kit() + " -> " + mounted + "/new.xml: cannot create a file in its folder: " +
-           SystemText(EROFS) +
-           "\nexit 1\nmap.xml\n"},
+       "drummap-export: " + Kit() + " -> " + mounted +
+           "/new.xml: cannot create a file in its folder: " + SystemText(EROFS) + "\nexit 1\nmap.xml\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
