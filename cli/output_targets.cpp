@@ -17,7 +17,8 @@ bool EndsInSeparator(const std::string& path) {
 
 }  // namespace
 
-OutputTargets::OutputTargets(const std::string& output, const std::vector<std::string>& inputs, FileNames names)
+OutputTargets::OutputTargets(const std::string& output, const std::vector<std::string>& inputs,
+                             FileNames names)
     : output_(output), names_(names) {
   for (const std::string& input : inputs) {
     inputKeys_.push_back(FileNameKey(input, names_));
@@ -29,7 +30,8 @@ OutputTargets::OutputTargets(const std::string& output, const std::vector<std::s
     kind_ = Kind::kCurrentFolder;
   } else if (output == "-") {
     kind_ = Kind::kStandardOutput;
-  } else if (EndsInSeparator(output) || std::filesystem::is_directory(output, ignored)) {
+  } else if (EndsInSeparator(output) ||
+             std::filesystem::is_directory(std::filesystem::u8path(output), ignored)) {
     kind_ = Kind::kFolder;
   } else {
     kind_ = Kind::kFile;

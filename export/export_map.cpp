@@ -40,5 +40,10 @@ bool WriteDrumMap() {
     capture->append(bytes);
     return true;
   }
+#ifdef _WIN32
+  // The file operations take UTF-8; the wizard's path is in the code page.
+  return WriteWholeFile(UserTextToUtf8(exportState.filePath).c_str(), bytes);
+#else
   return WriteWholeFile(exportState.filePath, bytes);
+#endif
 }

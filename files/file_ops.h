@@ -1,6 +1,8 @@
 // The few file operations that differ between Windows and POSIX. Everything
 // else in the writers is standard C++. A call that fails puts into `reason`
-// one line: the system's text for the error, or a reason of its own.
+// one line: the system's text for the error, or a reason of its own. Paths
+// are the system's bytes on POSIX and UTF-8 on Windows, where the wide calls
+// reach every file name.
 #pragma once
 
 #include <cstdint>

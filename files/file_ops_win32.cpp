@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -19,16 +20,36 @@ constexpr int kMaxLinks = 63;
 constexpr DWORD kKeptAttributes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
                                   FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
 
+// Paths are UTF-8 here and UTF-16 for the system's wide calls, which reach
+// every file name, not only those of the ANSI code page.
+std::wstring Wide(const std::string& utf8) {
+  if (utf8.empty()) return std::wstring();
+  const int size = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(size > 0 ? size : 0), L'\0');
+  if (size > 0) MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), &wide[0], size);
+  return wide;
+}
+
+std::string Utf8(const wchar_t* text, std::size_t length) {
+  if (length == 0) return std::string();
+  const int size =
+      WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(length), nullptr, 0, nullptr, nullptr);
+  std::string utf8(static_cast<std::size_t>(size > 0 ? size : 0), '\0');
+  if (size > 0)
+    WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(length), &utf8[0], size, nullptr, nullptr);
+  return utf8;
+}
+
 // The system's text for a Windows error, on one line, without the full stop.
 std::string ErrorText(DWORD error) {
-  char text[512];
-  DWORD size = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0,
-                              text, sizeof text, nullptr);
-  while (size > 0 &&
-         (text[size - 1] == '\r' || text[size - 1] == '\n' || text[size - 1] == ' ' || text[size - 1] == '.'))
+  wchar_t text[512];
+  DWORD size = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0,
+                              text, sizeof text / sizeof text[0], nullptr);
+  while (size > 0 && (text[size - 1] == L'\r' || text[size - 1] == L'\n' || text[size - 1] == L' ' ||
+                      text[size - 1] == L'.'))
     --size;
   if (size == 0) return "Windows error " + std::to_string(error);
-  std::string line(text, size);
+  std::string line = Utf8(text, size);
   for (char& c : line)
     if (c == '\r' || c == '\n') c = ' ';
   return line;
@@ -53,13 +74,13 @@ constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELE
 
 // The path of an opened file, in the usual form ("C:\...", "\\server\...").
 bool FinalPath(HANDLE file, std::string& path) {
-  std::vector<char> buffer(MAX_PATH + 1);
+  std::vector<wchar_t> buffer(MAX_PATH + 1);
   for (;;) {
-    const DWORD size = GetFinalPathNameByHandleA(file, buffer.data(), static_cast<DWORD>(buffer.size()),
+    const DWORD size = GetFinalPathNameByHandleW(file, buffer.data(), static_cast<DWORD>(buffer.size()),
                                                  FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
     if (size == 0) return false;
     if (size < buffer.size()) {
-      path.assign(buffer.data(), size);
+      path = Utf8(buffer.data(), size);
       break;
     }
     buffer.resize(size + 1);
@@ -80,7 +101,7 @@ std::string FolderOf(const std::string& path) {
 // Where the symbolic link at `path` points (a link whose destination is
 // missing cannot be opened through). False if `path` is no such link.
 bool ReadSymbolicLink(const std::string& path, std::string& destination) {
-  const Handle link(CreateFileA(path.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
+  const Handle link(CreateFileW(Wide(path).c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
                                 FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
   if (!link.valid()) return false;
   // The symbolic-link form of the reparse data: tag, sizes, the two names'
@@ -116,12 +137,8 @@ bool ReadSymbolicLink(const std::string& path, std::string& destination) {
   std::memcpy(name.data(), data.data() + sizeof header + offset, name.size() * sizeof(wchar_t));
   std::wstring wide(name.begin(), name.end());
   if (wide.compare(0, 4, L"\\??\\") == 0) wide = wide.substr(4);
-  const int size = WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0,
-                                       nullptr, nullptr);
-  if (size <= 0) return false;
-  std::string text(static_cast<std::size_t>(size), '\0');
-  WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), &text[0], size, nullptr,
-                      nullptr);
+  const std::string text = Utf8(wide.data(), wide.size());
+  if (text.empty()) return false;
   destination = (header.flags & SYMLINK_FLAG_RELATIVE) != 0 ? FolderOf(path) + text : text;
   return true;
 }
@@ -133,12 +150,12 @@ bool ResolveTarget(const char* path, TargetFile& target, std::string& reason) {
   std::string current = path;
   // Under Wine a Unix symbolic link looks like the file it names: only the
   // opened file's final path shows where it leads.
-  const DWORD given = GetFileAttributesA(path);
+  const DWORD given = GetFileAttributesW(Wide(path).c_str());
   target.throughLink = given != INVALID_FILE_ATTRIBUTES && (given & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
   for (int links = 0;; ++links) {
     // Opening follows every symbolic link to the file at the end.
-    const Handle file(CreateFileA(current.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
-                                  FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    const Handle file(CreateFileW(Wide(current).c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr,
+                                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     if (file.valid()) {
       if (GetFileType(file.get()) != FILE_TYPE_DISK) {  // NUL, CON, COM1, pipes
         reason = "not a regular file";
@@ -170,7 +187,7 @@ bool ResolveTarget(const char* path, TargetFile& target, std::string& reason) {
     }
     // Nothing there, or a symbolic link whose destination is missing: that
     // destination is the new file.
-    const DWORD attributes = GetFileAttributesA(current.c_str());
+    const DWORD attributes = GetFileAttributesW(Wide(current).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
       target.path = current;
       return true;
@@ -184,7 +201,7 @@ bool ResolveTarget(const char* path, TargetFile& target, std::string& reason) {
   // Replacing takes the right to write the file (and nobody holding it open
   // against that): ask before anything is made.
   const Handle writable(
-      CreateFileA(target.path.c_str(), GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING, 0, nullptr));
+      CreateFileW(Wide(target.path).c_str(), GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING, 0, nullptr));
   if (!writable.valid()) {
     reason = ErrorText(GetLastError());
     return false;
@@ -200,11 +217,11 @@ TargetFile& TargetFile::operator=(TargetFile&& other) noexcept = default;
 std::FILE* CreateNewFile(const TargetFile& like, const std::string& name, bool& nameTaken,
                          std::string& reason) {
   nameTaken = false;
-  const char* path = name.c_str();
+  const std::wstring path = Wide(name);
   // Shared for deletion so that an interrupted run can remove it while open.
   const DWORD attributes = like.exists && like.mode != 0 ? like.mode : FILE_ATTRIBUTE_NORMAL;
   const HANDLE handle =
-      CreateFileA(path, GENERIC_WRITE, FILE_SHARE_DELETE, nullptr, CREATE_NEW, attributes, nullptr);
+      CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr, CREATE_NEW, attributes, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
     const DWORD error = GetLastError();
     nameTaken = error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS;
@@ -215,14 +232,14 @@ std::FILE* CreateNewFile(const TargetFile& like, const std::string& name, bool& 
   if (fd < 0) {
     reason = std::strerror(errno);
     CloseHandle(handle);
-    DeleteFileA(path);
+    DeleteFileW(path.c_str());
     return nullptr;
   }
   std::FILE* file = _fdopen(fd, "wb");
   if (file == nullptr) {
     reason = std::strerror(errno);
     _close(fd);
-    DeleteFileA(path);
+    DeleteFileW(path.c_str());
   }
   return file;
 }
@@ -234,26 +251,27 @@ bool SyncFile(std::FILE* file, std::string& reason) {
 }
 
 bool MoveFileOver(const TargetFile& target, const std::string& temporary, std::string& reason) {
-  const char* from = temporary.c_str();
-  const char* to = target.path.c_str();
+  const std::wstring from = Wide(temporary);
+  const std::wstring to = Wide(target.path);
   // Windows refuses to replace a read-only file; say so explicitly, since
   // Wine lets an administrator do it.
-  const DWORD attributes = GetFileAttributesA(to);
+  const DWORD attributes = GetFileAttributesW(to.c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
     reason = "the file is read-only";
     return false;
   }
   // One rename; fails on a target held open without sharing.
-  if (MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0) return true;
+  if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0)
+    return true;
   reason = "cannot replace the file: " + ErrorText(GetLastError());
   return false;
 }
 
-void RemoveFile(int, const char* path) { DeleteFileA(path); }
+void RemoveFile(int, const char* path) { DeleteFileW(Wide(path).c_str()); }
 
 bool FindFileId(const char* path, FileId& id) {
-  const Handle file(
-      CreateFileA(path, 0, kShareAll, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  const Handle file(CreateFileW(Wide(path).c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
+                                FILE_FLAG_BACKUP_SEMANTICS, nullptr));
   BY_HANDLE_FILE_INFORMATION info;
   if (!file.valid() || !GetFileInformationByHandle(file.get(), &info)) return false;
   id.volume = info.dwVolumeSerialNumber;

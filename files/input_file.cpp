@@ -1,13 +1,14 @@
 #include "files/input_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
-
-#include <fcntl.h>
-#include <sys/stat.h>
+#include <string>
 #ifdef _WIN32
 #include <io.h>
 #include <windows.h>
@@ -30,6 +31,7 @@ std::string SystemReason(int error, const char* otherwise) {
 // named pipe may never be written, a device may never end). Empty for a
 // regular file; a folder is left to the read, which gives the system's
 // reason.
+#ifndef _WIN32
 std::string NotRegular(unsigned mode) {
   if (S_ISREG(mode) || S_ISDIR(mode)) return std::string();
 #ifdef S_ISFIFO
@@ -38,6 +40,7 @@ std::string NotRegular(unsigned mode) {
   if (S_ISCHR(mode)) return "not a regular file but a device";
   return "not a regular file";
 }
+#endif
 
 }  // namespace
 
@@ -73,7 +76,14 @@ bool ReadInputFile(const std::string& path, std::size_t limit, std::string& byte
   // C files keep errno: the message is the system's reason.
   errno = 0;
 #ifdef _WIN32
-  const std::unique_ptr<std::FILE, FileCloser> in(std::fopen(path.c_str(), "rb"));
+  // The path is UTF-8: the wide call opens any file name.
+  std::wstring wide(static_cast<std::size_t>(MultiByteToWideChar(CP_UTF8, 0, path.data(),
+                                                                 static_cast<int>(path.size()), nullptr, 0)),
+                    L'\0');
+  if (!wide.empty())
+    MultiByteToWideChar(CP_UTF8, 0, path.data(), static_cast<int>(path.size()), &wide[0],
+                        static_cast<int>(wide.size()));
+  const std::unique_ptr<std::FILE, FileCloser> in(_wfopen(wide.c_str(), L"rb"));
   if (!in) {
     reason = "cannot open the file: " + SystemReason(errno, "unknown error");
     return false;

@@ -11,7 +11,7 @@
 // to keep and stop, or std::string_view::npos to read on.
 using ReadEnd = std::size_t (*)(std::string_view bytesSoFar);
 
-// Reads at most `limit` bytes of the file at `path`; a file with more is
+// Reads at most `limit` bytes of the file at `path` (UTF-8 on Windows); a file with more is
 // refused, as is one that cannot be opened or read, with the system's
 // reason ("No such file or directory", "Is a directory", "Permission
 // denied"), and one that is no regular file (a named pipe, a device), which

@@ -125,17 +125,22 @@ Columns FindColumns(const Table& table, std::int32_t octave) {
   if (table.rows.empty()) return columns;
   std::size_t width = 0;
   for (const Row& row : table.rows) width = std::max(width, row.size());
+  // A header names its columns: a number anywhere in the first row, or a
+  // note in the column of notes, makes it no header.
+  bool numberInFirstRow = false;
+  for (const std::string& field : table.rows[0]) {
+    int number;
+    numberInFirstRow = numberInFirstRow || ParseNoteNumber(TrimBlanks(field), number);
+  }
   // The first row is a header when the notes are found without it only.
   for (const bool header : {false, true}) {
     const std::size_t first = header ? 1 : 0;
     std::vector<int> candidates;
     for (std::size_t c = 0; c < width; ++c) {
-      // A header names its columns: a note there, or a number anywhere,
-      // makes the row no header.
       int note;
-      bool headed = !header || c >= table.rows[0].size() || !ParseNote(table.rows[0][c], octave, note);
-      for (std::size_t h = 0; header && headed && h < table.rows[0].size(); ++h)
-        headed = !ParseNoteNumber(TrimBlanks(table.rows[0][h]), note);
+      const bool headed =
+          !header ||
+          (!numberInFirstRow && (c >= table.rows[0].size() || !ParseNote(table.rows[0][c], octave, note)));
       if (headed && ColumnHoldsNotes(table, first, c, octave)) candidates.push_back(static_cast<int>(c));
     }
     if (candidates.empty()) continue;

@@ -25,6 +25,14 @@ std::string ExportProgram() {
 
 namespace {
 
+std::wstring Wide(const std::string& utf8) {
+  const int size = MultiByteToWideChar(CP_UTF8, 0, utf8.c_str(), -1, nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(size > 0 ? size : 1), L'\0');
+  if (size > 0) MultiByteToWideChar(CP_UTF8, 0, utf8.c_str(), -1, &wide[0], size);
+  wide.pop_back();
+  return wide;
+}
+
 void ReadAll(HANDLE pipe, std::string& into) {
   char buffer[4096];
   DWORD got = 0;
@@ -43,14 +51,16 @@ ProgramResult RunProgram(const std::vector<std::string>& args) {
   if (!CreatePipe(&errRead, &errWrite, &inherit, 0)) return result;
   SetHandleInformation(outRead, HANDLE_FLAG_INHERIT, 0);
   SetHandleInformation(errRead, HANDLE_FLAG_INHERIT, 0);
-  STARTUPINFOA startup{};
+  STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;
   startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
   startup.hStdOutput = outWrite;
   startup.hStdError = errWrite;
   PROCESS_INFORMATION process{};
-  result.started = CreateProcessA(args[0].c_str(), &command[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+  // The arguments are UTF-8, as the program takes its command line.
+  std::wstring program = Wide(args[0]), line = Wide(command);
+  result.started = CreateProcessW(program.c_str(), &line[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr,
                                   &startup, &process) != 0;
   CloseHandle(outWrite);
   CloseHandle(errWrite);

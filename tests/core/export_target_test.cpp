@@ -6,7 +6,9 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -118,7 +120,8 @@ TEST(ExportTarget, FileHeldOpenIsReportedAsSuch) {
   const Result r = Export({"-o", target, Kit()});
   CloseHandle(held);
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "drummap-export: " + target + ": " + WindowsText(ERROR_SHARING_VIOLATION) + "\n");
+  EXPECT_EQ(r.err, "drummap-export: " + Kit() + " -> " + target + ": " +
+                       WindowsText(ERROR_SHARING_VIOLATION) + "\n");
   EXPECT_EQ(test::ReadBytes(target), kOldContent);
 }
 #endif
@@ -459,6 +462,44 @@ TEST(ExportTarget, FullAndReadOnlyFileSystems) {
   }
 }
 
+#endif
+
+#ifdef _WIN32
+// File names outside the ANSI code page, in and out: the command line comes
+// in UTF-16, every path goes through the wide calls, and the titles and
+// printed paths are UTF-8.
+TEST(ExportTarget, NamesOutsideTheCodePage) {
+  test::TempDir dir;
+  // Paths joined as bytes: a path object would take UTF-8 for the code page.
+  const std::string base = dir.path().string() + "/";
+  const std::string japan = "\xE6\x97\xA5\xE6\x9C\xAC";  // 日本
+  const std::string omega = "\xCE\xA9mega";              // Ωmega
+  std::ofstream(fs::u8path(base + japan + ".txt"), std::ios::binary) << "36 Kick\n";
+  fs::create_directory(fs::u8path((base + "out")));
+  ProgramResult r = RunProgram(
+      {ExportProgram(), "--format", "midnam,reaper", "-o", base + "out/", (base + japan + ".txt")});
+  ASSERT_TRUE(r.started);
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.out, base + "out/" + japan + ".midnam\n" + base + "out/" + japan + ".txt\n");
+  EXPECT_TRUE(fs::exists(fs::u8path(base + "out/" + japan + ".midnam")));
+  // Named after the file, the title is the same UTF-8 text (not "日本" in
+  // the code page).
+  r = RunProgram(
+      {ExportProgram(), "--format", "midnam", "-o", (base + omega + ".midnam"), (base + japan + ".txt")});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  std::ifstream written(fs::u8path((base + omega + ".midnam")), std::ios::binary);
+  const std::string document((std::istreambuf_iterator<char>(written)), std::istreambuf_iterator<char>());
+  EXPECT_NE(document.find("<Model>" + japan + "</Model>"), std::string::npos) << document;
+  // A device name spelled in UTF-8 is still a device.
+  r = RunProgram({ExportProgram(), "--name", "COM\xC2\xB9", "-o", base + "out/", (base + japan + ".txt")});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.out, base + "out/COM\xC2\xB9_.drm\n");
+  // A file that is missing is named in UTF-8 in the message.
+  r = RunProgram({ExportProgram(), "-o", (base + "x.drm"), (base + omega + ".txt")});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.err.rfind("drummap-export: " + (base + omega + ".txt") + ": cannot open the file: ", 0), 0u)
+      << r.err;
+}
 #endif
 
 }  // namespace

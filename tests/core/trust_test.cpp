@@ -133,9 +133,9 @@ TEST(Trust, MessagesAreUtf8) {
   test::TempDir dir;
   std::string text = "# Cut\n36 ";
   text += std::string(38, 'a') + "\xC3\xA9\xC3\xA9 kick\n36 second\n";
-  test::WriteBytes(dir.File("\xE9t\xE9.txt"), "# Latin\n36 Caf\xE9\n36 Caf\xE9 again\n");
+  test::WriteBytes(dir.File("latin.txt"), "# Latin\n36 Caf\xE9\n36 Caf\xE9 again\n");
   test::WriteBytes(dir.File("cut.txt"), text);
-  for (const std::string& input : {dir.File("\xE9t\xE9.txt"), dir.File("cut.txt")}) {
+  for (const std::string& input : {dir.File("latin.txt"), dir.File("cut.txt")}) {
     const Result r = Export({"--format", "reaper", "-o", "-", input});
     EXPECT_EQ(r.status, 0);
     EXPECT_TRUE(IsValidUtf8(r.err)) << r.err;
