@@ -1,16 +1,17 @@
 # The Setup program (package/setup.nsi, NSIS) around the stripped wizard
-# module and its read-me, target `setup`. The i686 build makes the product,
+# module, its read-me and the stripped converter, target `setup`. The i686 build makes the product,
 # KorvatDrumMapExport-VERSION-setup.exe; the x86_64 build makes the same
 # Setup around its own module (KorvatDrumMapExport-VERSION-win64-setup.exe),
 # which only the tests use, on machines that cannot start 32-bit programs.
 # scripts/install-deps.sh installs NSIS (package nsis).
 find_program(DRUMMAP_MAKENSIS makensis REQUIRED)
 
-# drummap_add_setup(TARGET OUTPUT setup.exe MODULE module.dll VERSION x.y.z [DEPENDS ...])
+# drummap_add_setup(TARGET OUTPUT setup.exe MODULE module.dll CONVERTER drummap-export.exe VERSION x.y.z
+#                   [DEPENDS ...])
 # Builds a Setup program from package/setup.nsi for this build's bitness,
 # with the read-me of that version.
 function(drummap_add_setup target)
-  cmake_parse_arguments(ARG "" "OUTPUT;MODULE;VERSION" "DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "" "OUTPUT;MODULE;CONVERTER;VERSION" "DEPENDS" ${ARGN})
   # A text file for Windows: CR LF line ends.
   set(PROJECT_VERSION ${ARG_VERSION})
   set(readme ${CMAKE_CURRENT_BINARY_DIR}/${target}/ReadMe.txt)
@@ -25,14 +26,22 @@ function(drummap_add_setup target)
             -DVERSION=${ARG_VERSION} -DTARGET=${nsis_target}
             "-DPRODUCT=${DRUMMAP_PRODUCT_NAME}" -DFILE_BASE_NAME=${DRUMMAP_FILE_BASE_NAME}
             -DCLSID=${DRUMMAP_CLSID} -DWIZARD_LIST_KEY=${DRUMMAP_WIZARD_LIST_KEY}
-            -DMODULE=${ARG_MODULE} -DREADME=${readme} -DOUTFILE=${ARG_OUTPUT}
+            -DMODULE=${ARG_MODULE} -DREADME=${readme} -DCONVERTER=${ARG_CONVERTER} -DOUTFILE=${ARG_OUTPUT}
             ${CMAKE_SOURCE_DIR}/package/setup.nsi
     DEPENDS ${CMAKE_SOURCE_DIR}/package/setup.nsi ${CMAKE_SOURCE_DIR}/cmake/Product.cmake ${ARG_MODULE} ${readme}
+            ${ARG_CONVERTER}
             ${ARG_DEPENDS}
     COMMENT "Building ${ARG_OUTPUT}"
     VERBATIM)
   add_custom_target(${target} ALL DEPENDS ${ARG_OUTPUT})
 endfunction()
+
+# The converter as shipped: stripped, as in the ZIP.
+set(DRUMMAP_SHIPPED_CONVERTER ${CMAKE_BINARY_DIR}/package/drummap-export.exe)
+add_custom_command(OUTPUT ${DRUMMAP_SHIPPED_CONVERTER}
+  COMMAND ${CMAKE_STRIP} --strip-all -o ${DRUMMAP_SHIPPED_CONVERTER} $<TARGET_FILE:drummap-export>
+  DEPENDS drummap-export
+  VERBATIM)
 
 # The module as shipped: stripped, as in the ZIP.
 set(DRUMMAP_SHIPPED_MODULE ${CMAKE_BINARY_DIR}/package/${DRUMMAP_FILE_BASE_NAME}.dll)
@@ -46,4 +55,5 @@ if(CMAKE_SIZEOF_VOID_P EQUAL 8)
 else()
   set(DRUMMAP_SETUP ${CMAKE_BINARY_DIR}/${DRUMMAP_FILE_BASE_NAME}-${PROJECT_VERSION}-setup.exe)
 endif()
-drummap_add_setup(setup OUTPUT ${DRUMMAP_SETUP} MODULE ${DRUMMAP_SHIPPED_MODULE} VERSION ${PROJECT_VERSION})
+drummap_add_setup(setup OUTPUT ${DRUMMAP_SETUP} MODULE ${DRUMMAP_SHIPPED_MODULE}
+  CONVERTER ${DRUMMAP_SHIPPED_CONVERTER} VERSION ${PROJECT_VERSION})

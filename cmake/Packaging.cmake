@@ -1,5 +1,5 @@
-# The release archive: the wizard module, the installation notes and the two
-# registration scripts in one ZIP (`cpack` in the build tree). Only the i686
+# The release archive: the wizard module, the converter, the installation
+# notes and the two registration scripts in one ZIP (`cpack` in the build tree). Only the i686
 # build is shipped: the host is a 32-bit program and loads only 32-bit
 # modules; the x86_64 build exists to run the tests.
 if(NOT TARGET KorvatDrumMap OR NOT CMAKE_SIZEOF_VOID_P EQUAL 4)
@@ -11,6 +11,9 @@ foreach(file INSTALL.txt register.cmd unregister.cmd)
   configure_file(${CMAKE_SOURCE_DIR}/package/${file} ${CMAKE_BINARY_DIR}/package/${file} @ONLY NEWLINE_STYLE CRLF)
   install(FILES ${CMAKE_BINARY_DIR}/package/${file} DESTINATION .)
 endforeach()
+
+# The converter, for the command line.
+install(TARGETS drummap-export RUNTIME DESTINATION .)
 
 # The module alone; its import library is of no use to anyone.
 install(TARGETS KorvatDrumMap

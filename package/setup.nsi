@@ -4,7 +4,8 @@
 ; Programs and Features. Built by cmake/Installer.cmake:
 ;
 ;   makensis -DVERSION=X.Y.Z -DTARGET=x86-unicode -DMODULE=KorvatDrumMapExport.dll
-;            -DREADME=ReadMe.txt -DOUTFILE=KorvatDrumMapExport-X.Y.Z-setup.exe
+;            -DREADME=ReadMe.txt -DCONVERTER=drummap-export.exe
+;            -DOUTFILE=KorvatDrumMapExport-X.Y.Z-setup.exe
 ;            "-DPRODUCT=Korvat DrumMap Export" -DFILE_BASE_NAME=KorvatDrumMapExport
 ;            -DCLSID={D169D29F-...} -DWIZARD_LIST_KEY=Software\Ostrevane\VbWizards setup.nsi
 ;
@@ -16,8 +17,8 @@
 ; around the x86_64 module, for the tests on machines that cannot start
 ; 32-bit programs.
 
-!ifndef VERSION | MODULE | README | OUTFILE | TARGET | PRODUCT | FILE_BASE_NAME | CLSID | WIZARD_LIST_KEY
-  !error "define VERSION, MODULE, README, OUTFILE, TARGET, PRODUCT, FILE_BASE_NAME, CLSID and WIZARD_LIST_KEY"
+!ifndef VERSION | MODULE | README | OUTFILE | TARGET | PRODUCT | FILE_BASE_NAME | CLSID | WIZARD_LIST_KEY | CONVERTER
+  !error "define VERSION, MODULE, README, CONVERTER, OUTFILE, TARGET, PRODUCT, FILE_BASE_NAME, CLSID and WIZARD_LIST_KEY"
 !endif
 
 Target ${TARGET}
@@ -29,6 +30,8 @@ ManifestDPIAware true
 ; another program's file in a shared folder.
 !define MODULE_NAME "${FILE_BASE_NAME}.dll"
 !define README_NAME "${PRODUCT} ReadMe.txt"
+; The command-line converter, under the name its users type.
+!define CONVERTER_NAME "drummap-export.exe"
 !define UNINSTALLER "Uninstall ${PRODUCT}.exe"
 ; A file of ours kept aside under this suffix until the new one is in place.
 !define BACKUP_SUFFIX ".old"
@@ -42,6 +45,7 @@ ManifestDPIAware true
 !define STAMP_MODULE "SetupStampModule"
 !define STAMP_README "SetupStampReadMe"
 !define STAMP_UNINSTALLER "SetupStampUninstaller"
+!define STAMP_CONVERTER "SetupStampConverter"
 !define CREATED_FOLDER "SetupCreatedFolder"
 ; HRESULT_FROM_WIN32(ERROR_INSUFFICIENT_BUFFER): the module refuses a path
 ; longer than 255 characters.
@@ -100,7 +104,7 @@ Var recordFolder     ; the folder that the entry's stamps describe
 Var newLevels        ; how many folders of $INSTDIR this run creates
 Var createdFolder    ; the outermost folder that the entry records as created
 Var failure          ; what went wrong, for the message and the log
-; For each of our files ("Module", "ReadMe", "Uninstaller"): "yes" once this
+; For each of our files ("Module", "ReadMe", "Uninstaller", "Converter"): "yes" once this
 ; run has put the installed one aside, and once it has begun to write it.
 Var asideModule
 Var asideReadMe
@@ -108,6 +112,8 @@ Var asideUninstaller
 Var writtenModule
 Var writtenReadMe
 Var writtenUninstaller
+Var asideConverter
+Var writtenConverter
 Var registrationChanged  ; "yes" once this run has touched the registration
 Var entryChanged     ; "yes" once this run has touched the entry
 Var rolledBack       ; "yes" once Rollback has run
@@ -626,6 +632,7 @@ FunctionEnd
   !insertmacro ${op} ${STAMP_MODULE}
   !insertmacro ${op} ${STAMP_README}
   !insertmacro ${op} ${STAMP_UNINSTALLER}
+  !insertmacro ${op} ${STAMP_CONVERTER}
   !insertmacro ${op} ${CREATED_FOLDER}
 !macroend
 !macro ENTRY_NUMBERS op
@@ -695,6 +702,8 @@ Section "-Wizard"
   StrCpy $writtenModule no
   StrCpy $writtenReadMe no
   StrCpy $writtenUninstaller no
+  StrCpy $asideConverter no
+  StrCpy $writtenConverter no
   StrCpy $registrationChanged no
   StrCpy $entryChanged no
   StrCpy $rolledBack no
@@ -738,6 +747,7 @@ Section "-Wizard"
   !insertmacro REFUSE_IF_NOT_OURS "${MODULE_NAME}" "${STAMP_MODULE}"
   !insertmacro REFUSE_IF_NOT_OURS "${README_NAME}" "${STAMP_README}"
   !insertmacro REFUSE_IF_NOT_OURS "${UNINSTALLER}" "${STAMP_UNINSTALLER}"
+  !insertmacro REFUSE_IF_NOT_OURS "${CONVERTER_NAME}" "${STAMP_CONVERTER}"
   !insertmacro STOP_IF_IN_USE "$INSTDIR\${MODULE_NAME}"
   ${If} $previousFolder != ""
     !insertmacro STOP_IF_IN_USE "$previousFolder\${MODULE_NAME}"
@@ -775,6 +785,7 @@ Section "-Wizard"
   !insertmacro PUT_ASIDE Module "${MODULE_NAME}"
   !insertmacro PUT_ASIDE ReadMe "${README_NAME}"
   !insertmacro PUT_ASIDE Uninstaller "${UNINSTALLER}"
+  !insertmacro PUT_ASIDE Converter "${CONVERTER_NAME}"
   StrCpy $registrationChanged yes
   !insertmacro WRITE_FILE Module "${MODULE_NAME}" "${MODULE}"
 
@@ -808,6 +819,7 @@ Section "-Wizard"
   ${EndIf}
 
   !insertmacro WRITE_FILE ReadMe "${README_NAME}" "${README}"
+  !insertmacro WRITE_FILE Converter "${CONVERTER_NAME}" "${CONVERTER}"
   StrCpy $writtenUninstaller yes
   ClearErrors
   WriteUninstaller "$INSTDIR\${UNINSTALLER}"
@@ -834,6 +846,8 @@ Section "-Wizard"
   Call AddFileSize
   Push "$INSTDIR\${UNINSTALLER}"
   Call AddFileSize
+  Push "$INSTDIR\${CONVERTER_NAME}"
+  Call AddFileSize
   IntOp $R0 $R0 + 1023
   IntOp $R0 $R0 / 1024
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" EstimatedSize $R0
@@ -851,6 +865,10 @@ Section "-Wizard"
   Call FileStamp
   Pop $0
   WriteRegStr HKLM "${UNINSTALL_KEY}" "${STAMP_UNINSTALLER}" $0
+  Push "$INSTDIR\${CONVERTER_NAME}"
+  Call FileStamp
+  Pop $0
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "${STAMP_CONVERTER}" $0
   ${If} $createdFolder != ""
     WriteRegStr HKLM "${UNINSTALL_KEY}" "${CREATED_FOLDER}" $createdFolder
   ${EndIf}
@@ -863,6 +881,7 @@ Section "-Wizard"
   Delete "$INSTDIR\${MODULE_NAME}${BACKUP_SUFFIX}"
   Delete "$INSTDIR\${README_NAME}${BACKUP_SUFFIX}"
   Delete "$INSTDIR\${UNINSTALLER}${BACKUP_SUFFIX}"
+  Delete "$INSTDIR\${CONVERTER_NAME}${BACKUP_SUFFIX}"
 
   ; A copy that Setup had installed into another folder: the new one has
   ; taken its registration. Only the files that are still the ones Setup
@@ -871,6 +890,7 @@ Section "-Wizard"
     !insertmacro DELETE_PREVIOUS "${MODULE_NAME}" $savedSetupStampModule
     !insertmacro DELETE_PREVIOUS "${README_NAME}" $savedSetupStampReadMe
     !insertmacro DELETE_PREVIOUS "${UNINSTALLER}" $savedSetupStampUninstaller
+    !insertmacro DELETE_PREVIOUS "${CONVERTER_NAME}" $savedSetupStampConverter
     StrCpy $0 $INSTDIR
     StrCpy $INSTDIR $previousFolder
     Push $previousCreated
@@ -904,6 +924,7 @@ Function Rollback
   !insertmacro UNDO_FILE Module "${MODULE_NAME}"
   !insertmacro UNDO_FILE ReadMe "${README_NAME}"
   !insertmacro UNDO_FILE Uninstaller "${UNINSTALLER}"
+  !insertmacro UNDO_FILE Converter "${CONVERTER_NAME}"
   ${If} $registrationChanged == yes
   ${AndIf} $previousServer != ""
   ${AndIf} ${FileExists} $previousServer
@@ -1070,6 +1091,7 @@ Section "Uninstall"
 
   !insertmacro UN_DELETE_OURS "${MODULE_NAME}" "${STAMP_MODULE}"
   !insertmacro UN_DELETE_OURS "${README_NAME}" "${STAMP_README}"
+  !insertmacro UN_DELETE_OURS "${CONVERTER_NAME}" "${STAMP_CONVERTER}"
   ${If} $failure != ""
     ; The entry stays, so that the uninstallation can be run again.
     MessageBox MB_OK|MB_ICONSTOP "Uninstall could not delete:$\r$\n$failure$\r$\n\

@@ -49,7 +49,7 @@ cleanup() {
 trap cleanup EXIT
 
 top=$(basename "$zip" .zip)
-expected=$(printf '%s\n' INSTALL.txt KorvatDrumMapExport.dll register.cmd unregister.cmd)
+expected=$(printf '%s\n' INSTALL.txt KorvatDrumMapExport.dll drummap-export.exe register.cmd unregister.cmd)
 listed=$(unzip -Z1 "$zip" | sed "s|^$top/||" | grep -v '^$' | sort)
 [ "$listed" = "$expected" ] || fail "$zip holds: $listed"
 unzip -q "$zip" -d "$work"
@@ -59,6 +59,9 @@ dll=$files/KorvatDrumMapExport.dll
 objdump=i686-w64-mingw32-objdump
 $objdump -f "$dll" | grep -q 'file format pei-i386' || fail "the module is not a 32-bit DLL"
 if $objdump -h "$dll" | grep -q '\.debug'; then fail "the module is not stripped"; fi
+exe=$files/drummap-export.exe
+$objdump -f "$exe" | grep -q 'file format pei-i386' || fail "the converter is not a 32-bit program"
+if $objdump -h "$exe" | grep -q '\.debug'; then fail "the converter is not stripped"; fi
 scripts/check-pe.sh $objdump "$dll" DllMain DllGetClassObject DllCanUnloadNow DllRegisterServer \
   DllUnregisterServer >/dev/null || fail "the module's imports or exports are wrong"
 for text in INSTALL.txt register.cmd unregister.cmd; do
@@ -137,6 +140,8 @@ unix_folder=$("$WINE" winepath -u "$folder" 2>/dev/null)
 entry='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\KorvatDrumMapExport'
 "$WINE" "$installer" /S >/dev/null 2>&1 || fail "$installer /S failed"
 cmp -s "$unix_folder/KorvatDrumMapExport.dll" "$installed_module" || fail "Setup did not install the module"
+cmp -s "$unix_folder/drummap-export.exe" "$(dirname "$installed_module")/drummap-export.exe" ||
+  fail "Setup did not install the converter"
 registered | grep -qF "REG_SZ    $folder\KorvatDrumMapExport.dll" || fail "Setup did not register the module: $(registered)"
 "$WINE" reg query "$entry" 2>/dev/null | tr -d '\r' | grep -qE "DisplayVersion +REG_SZ +$version$" ||
   fail "no uninstall entry of version $version"

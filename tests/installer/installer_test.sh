@@ -77,7 +77,8 @@ options_title='Korvat(tm) Drum Map Export Options'
 # against it).
 readme=${readme_name:-Korvat DrumMap Export ReadMe.txt}
 uninstaller=${uninstaller_name:-Uninstall Korvat DrumMap Export.exe}
-files=$(printf '%s\n' KorvatDrumMapExport.dll "$readme" "$uninstaller" | LC_ALL=C sort)
+converter=${converter_name-drummap-export.exe}
+files=$(printf '%s\n' KorvatDrumMapExport.dll "$readme" "$uninstaller" ${converter:+"$converter"} | LC_ALL=C sort)
 kit=$source_dir/examples/kits/acoustic.txt
 
 # A path on a drive of the prefix as the Unix side sees it.
@@ -188,7 +189,8 @@ expect_installed() {  # FOLDER VERSION MODULE
   query "$wizard_key" >/dev/null || fail "no key $wizard_key"
 
   [ "$(entries)" -eq 1 ] || fail "$(entries) uninstall entries name the wizard"
-  size=$(stat -c %s "$unix/KorvatDrumMapExport.dll" "$unix/$readme" "$unix/$uninstaller" |
+  size=$(stat -c %s "$unix/KorvatDrumMapExport.dll" "$unix/$readme" "$unix/$uninstaller" \
+    ${converter:+"$unix/$converter"} |
     awk '{ sum += $1 } END { printf "0x%x", int((sum + 1023) / 1024) }')
   expect_value "$entry_key" DisplayName "Korvat DrumMap Export"
   expect_value "$entry_key" DisplayVersion "$version"
@@ -314,6 +316,15 @@ case $case in
     start_host
     export_with_host
     expect_settings
+    # The converter runs from the install folder and writes what the
+    # command line of this build writes.
+    converted=$work/$case-converted
+    rm -rf "$converted"
+    mkdir -p "$converted"
+    "$WINE" "$(unixpath "$default_folder")/$converter" --format midnam -o "$(winpath "$converted/Untitled.midnam")" \
+      "$(winpath "$source_dir/tests/golden/acoustic.xml")" >/dev/null 2>&1 || fail "the installed converter failed"
+    cmp -s "$converted/Untitled.midnam" "$source_dir/tests/golden/acoustic.midnam" ||
+      fail "the installed converter wrote other bytes than the golden file"
     uninstall_quietly
     expect_uninstalled "$default_folder"
     query 'HKLM\Software\Ostrevane\VbWizards' >/dev/null || fail "Vemba's list of wizards was removed"
