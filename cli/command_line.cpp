@@ -94,6 +94,9 @@ void DefineCommandLine(CLI::App& app, Options& options) {
              "map's name, the document's model, the pitch list's title, REAPER's first\n"
              "comment line), else the file's name without its extension; a kit's is\n"
              "Untitled.\n"
+             "Files dropped on drummap-export.exe in Explorer (it starts on a console of\n"
+             "its own, with only files as arguments) are each converted into every other\n"
+             "format, next to the file, and the window stays open until a key is pressed.\n"
              "Exit status: 0 written, 1 an input could not be read or a file could not be\n"
              "written (the other inputs are still written), 2 a usage error.");
   // As before CLI11: an option given twice takes its last value.
@@ -124,7 +127,8 @@ void DefineCommandLine(CLI::App& app, Options& options) {
            options.name = value;
            options.nameGiven = true;
          },
-         "the drum map's name, at most 55 bytes (default: the input's, see below)")
+         "the drum map's name, at most 55 bytes, which also names the files (default:\n"
+         "the input's, see below)")
       ->type_name("NAME")
       ->check(AtMostBytes(kMapNameMaxBytes, "the name"));
   app.add_option_function<std::string>(
@@ -183,9 +187,10 @@ void DefineCommandLine(CLI::App& app, Options& options) {
   app.add_option("-o", options.output,
                  "the file to write, at most 199 bytes, or - for standard output, or a folder\n"
                  "(a path ending in / or an existing folder), which several inputs or formats\n"
-                 "need (default: the current folder); in a folder each file is named NAME.drm,\n"
-                 "the format's extension after the map's name, each character that a file name\n"
-                 "cannot hold replaced by _")
+                 "need (default: the current folder); in a folder each file is named after its\n"
+                 "INPUT (or --name) with the format's extension, the binary map's with \" (5.x)\"\n"
+                 "before it, each character that a file name cannot hold replaced by _; a name\n"
+                 "another file of the run has takes \" (2)\", \" (3)\", ...")
       ->type_name("PATH")
       ->check(NotEmpty("the output path"))
       ->check(AtMostBytes(kOutputPathMaxBytes, "the output path"));

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/dropped_files.h"
 #include "cli/drummap_export.h"
 #include "cli/interrupt_cleanup.h"
 
@@ -53,6 +54,23 @@ class Utf8Console {
   const UINT previous_;
 };
 
+// Whether this program is alone on a console of its own: a file manager
+// started it (files dropped on it), not a command prompt.
+bool AloneOnItsConsole() {
+  DWORD processes[2];
+  return GetConsoleProcessList(processes, 2) == 1;
+}
+
+// Waits until a key is pressed in the console, so that its window, which
+// closes with the program, can be read.
+void WaitForAKey() {
+  const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+  INPUT_RECORD record;
+  DWORD read = 0;
+  while (ReadConsoleInputW(input, &record, 1, &read) && read == 1)
+    if (record.EventType == KEY_EVENT && record.Event.KeyEvent.bKeyDown) return;
+}
+
 }  // namespace
 #endif
 
@@ -66,6 +84,13 @@ int main(int argc, char** argv) {
   std::vector<const char*> pointers;
   for (const std::string& arg : args) pointers.push_back(arg.c_str());
   pointers.push_back(nullptr);
+  const std::vector<std::string> files(args.begin() + (args.empty() ? 0 : 1), args.end());
+  if (AloneOnItsConsole() && LooksLikeDroppedFiles(files)) {
+    const int status = ConvertDroppedFiles(files, std::cout, std::cerr);
+    std::cout << "\nPress a key to close this window." << std::flush;
+    WaitForAKey();
+    return status;
+  }
   if (!args.empty())
     return RunDrumMapExport(static_cast<int>(args.size()), pointers.data(), std::cout, std::cerr);
 #else

@@ -47,6 +47,10 @@ ManifestDPIAware true
 !define STAMP_UNINSTALLER "SetupStampUninstaller"
 !define STAMP_CONVERTER "SetupStampConverter"
 !define CREATED_FOLDER "SetupCreatedFolder"
+; The entry that Setup added to the machine's Path, exactly as added, for
+; the uninstaller to remove that one entry and nothing else.
+!define PATH_ENTRY "SetupPathEntry"
+!define ENVIRONMENT_KEY "SYSTEM\CurrentControlSet\Control\Session Manager\Environment"
 ; HRESULT_FROM_WIN32(ERROR_INSUFFICIENT_BUFFER): the module refuses a path
 ; longer than 255 characters.
 !define E_PATH_TOO_LONG 0x8007007A
@@ -78,6 +82,10 @@ VIAddVersionKey LegalCopyright "Korvat is a trademark of its respective owner."
   sampler that saves the names of a kit's pads as a drum map for the Korvat sequencer.$\r$\n$\r$\n\
   Please close Vemba before you continue.$\r$\n$\r$\n$_CLICK"
 !insertmacro MUI_PAGE_WELCOME
+!define MUI_COMPONENTSPAGE_TEXT_TOP "The wizard is always installed, with drummap-export.exe, the \
+  converter between the formats for the command line. Setup can also add its folder to the PATH, \
+  so that a command prompt finds drummap-export anywhere."
+!insertmacro MUI_PAGE_COMPONENTS
 !define MUI_DIRECTORYPAGE_TEXT_TOP "Setup installs ${PRODUCT} into the folder below. To install \
   it into another folder, click Browse. Vemba finds the wizard wherever it is installed."
 !insertmacro MUI_PAGE_DIRECTORY
@@ -347,6 +355,111 @@ Var rolledBack       ; "yes" once Rollback has run
 !macroend
 !insertmacro MODULE_FUNCTIONS ""
 !insertmacro MODULE_FUNCTIONS "un."
+
+Var pathText     ; the machine's Path, as stored (variables unexpanded)
+Var pathType     ; its registry type: 1 REG_SZ, 2 REG_EXPAND_SZ
+Var pathProblem  ; why it is not changed here, or ""
+
+!macro PATH_FUNCTIONS un
+  ; Reads the machine's Path into $pathText and $pathType; $pathProblem
+  ; says why it cannot be changed safely: it cannot be read, or it is near
+  ; the length Setup's strings hold (writing it back could cut it).
+  Function ${un}ReadMachinePath
+    Push $0
+    Push $1
+    StrCpy $pathProblem ""
+    ; A value longer than Setup's strings is no value to ReadRegStr (an
+    ; error): then nothing is written back that could cut it.
+    ClearErrors
+    ReadRegStr $pathText HKLM "${ENVIRONMENT_KEY}" Path
+    StrLen $0 $pathText
+    IntOp $1 ${NSIS_MAX_STRLEN} - 300
+    ${If} ${Errors}
+      StrCpy $pathProblem "the machine's Path cannot be read, or is too long for Setup to change it safely"
+    ${ElseIf} $0 > $1
+      StrCpy $pathProblem "the machine's Path is too long for Setup to change it safely"
+    ${EndIf}
+    ; Its type, kept when it is written back: REG_SZ (1) or, as Windows has
+    ; it, REG_EXPAND_SZ (2).
+    StrCpy $pathType 2
+    System::Call 'advapi32::RegGetValueW(p 0x80000002, w "${ENVIRONMENT_KEY}", w "Path", i 0x1000ffff, \
+      *i 0 r1, p 0, p 0) i.r0'
+    ${If} $0 = 0
+    ${AndIf} $1 = 1
+      StrCpy $pathType 1
+    ${EndIf}
+    Pop $1
+    Pop $0
+  FunctionEnd
+
+  ; Writes $pathText back as the type it had, and tells the running
+  ; programs (Explorer, new command prompts) that it changed.
+  Function ${un}WriteMachinePath
+    ${If} $pathType = 1
+      WriteRegStr HKLM "${ENVIRONMENT_KEY}" Path $pathText
+    ${Else}
+      WriteRegExpandStr HKLM "${ENVIRONMENT_KEY}" Path $pathText
+    ${EndIf}
+    ; WM_SETTINGCHANGE "Environment" to every top window, SMTO_ABORTIFHUNG.
+    System::Call 'user32::SendMessageTimeoutW(p 0xffff, i 0x1a, p 0, w "Environment", i 2, i 5000, *p .r0)'
+  FunctionEnd
+
+  ; $pathText without its first entry that is exactly the string on the
+  ; stack; every other byte, separators and empty entries too, stays.
+  ; Pushes "yes" when it found one.
+  Function ${un}RemovePathEntry
+    Exch $0  ; the entry
+    Push $1  ; the text left to read
+    Push $2  ; the result so far
+    Push $3  ; the entry being read
+    Push $4  ; a character
+    Push $5  ; found
+    Push $6  ; "first" until an entry is kept
+    StrCpy $1 $pathText
+    StrCpy $2 ""
+    StrCpy $3 ""
+    StrCpy $5 no
+    StrCpy $6 first
+    ${Do}
+      StrCpy $4 $1 1
+      StrCpy $1 $1 "" 1
+      ${If} $4 == ";"
+      ${OrIf} $4 == ""
+        ; One entry read: kept, unless it is the first that is ours.
+        ${If} $5 == no
+        ${AndIf} $3 S== $0
+          StrCpy $5 yes
+        ${Else}
+          ${If} $6 == first
+            StrCpy $2 $3
+            StrCpy $6 more
+          ${Else}
+            StrCpy $2 "$2;$3"
+          ${EndIf}
+        ${EndIf}
+        StrCpy $3 ""
+        ${If} $4 == ""
+          ${Break}
+        ${EndIf}
+      ${Else}
+        StrCpy $3 "$3$4"
+      ${EndIf}
+    ${Loop}
+    ${If} $5 == yes
+      StrCpy $pathText $2
+    ${EndIf}
+    StrCpy $0 $5
+    Pop $6
+    Pop $5
+    Pop $4
+    Pop $3
+    Pop $2
+    Pop $1
+    Exch $0
+  FunctionEnd
+!macroend
+!insertmacro PATH_FUNCTIONS ""
+!insertmacro PATH_FUNCTIONS "un."
 
 ; "0x80070005: Access is denied." for the HRESULT on the stack.
 Function DescribeError
@@ -634,6 +747,7 @@ FunctionEnd
   !insertmacro ${op} ${STAMP_UNINSTALLER}
   !insertmacro ${op} ${STAMP_CONVERTER}
   !insertmacro ${op} ${CREATED_FOLDER}
+  !insertmacro ${op} ${PATH_ENTRY}
 !macroend
 !macro ENTRY_NUMBERS op
   !insertmacro ${op} EstimatedSize
@@ -665,6 +779,7 @@ Var hadEntry
 
 Function .onInit
   !insertmacro REQUIRE_ADMIN
+  Call PathFromCommandLine
   ; A folder given on the command line that cannot be used is refused: it is
   ; never replaced by another folder.
   Call CommandLineFolder
@@ -851,6 +966,10 @@ Section "-Wizard"
   IntOp $R0 $R0 + 1023
   IntOp $R0 $R0 / 1024
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" EstimatedSize $R0
+  ; The Path entry an earlier run added stays recorded: it is still there.
+  ${If} $saved${PATH_ENTRY} != ""
+    WriteRegStr HKLM "${UNINSTALL_KEY}" "${PATH_ENTRY}" $saved${PATH_ENTRY}
+  ${EndIf}
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" NoModify 1
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" NoRepair 1
   Push "$INSTDIR\${MODULE_NAME}"
@@ -900,6 +1019,56 @@ Section "-Wizard"
     SetOutPath $INSTDIR
   ${EndIf}
 SectionEnd
+
+; The converter's folder appended to the machine's Path, once: a Path that
+; has it already (an upgrade, or the user's own) is left as it is. A Path
+; that cannot be changed safely stays as it was, with a message; Setup
+; still installs.
+Section /o "Add drummap-export to the PATH" SecPath
+  Call ReadMachinePath
+  ${If} $pathProblem != ""
+    DetailPrint "The PATH was not changed: $pathProblem."
+    MessageBox MB_OK|MB_ICONINFORMATION "Setup did not add $INSTDIR to the PATH: $pathProblem.$\r$\n$\r$\n\
+      The wizard and drummap-export are installed; to run drummap-export from any folder, add its folder \
+      to the PATH by hand." /SD IDOK
+    Return
+  ${EndIf}
+  ; Already there: as it is.
+  StrCpy $0 $pathText
+  Push $INSTDIR
+  Call RemovePathEntry
+  Pop $1
+  StrCpy $pathText $0
+  ${If} $1 == yes
+    DetailPrint "The PATH holds $INSTDIR already."
+    Return
+  ${EndIf}
+  ${If} $pathText == ""
+    StrCpy $pathText $INSTDIR
+  ${Else}
+    StrCpy $1 $pathText 1 -1
+    ${If} $1 == ";"
+      StrCpy $pathText "$pathText$INSTDIR"
+    ${Else}
+      StrCpy $pathText "$pathText;$INSTDIR"
+    ${EndIf}
+  ${EndIf}
+  DetailPrint "Adding $INSTDIR to the PATH"
+  Call WriteMachinePath
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "${PATH_ENTRY}" $INSTDIR
+SectionEnd
+
+; /PATH=1 asks for the PATH in a silent run, as the box on the components
+; page does.
+Function PathFromCommandLine
+  ${GetParameters} $0
+  ClearErrors
+  ${GetOptions} $0 "/PATH=" $1
+  ${IfNot} ${Errors}
+  ${AndIf} $1 == 1
+    SectionSetFlags ${SecPath} ${SF_SELECTED}
+  ${EndIf}
+FunctionEnd
 
 ; Puts back what this run changed, in reverse order: the entry, the new
 ; files, the registration, our files put aside, the new folders. Then says
@@ -1098,6 +1267,25 @@ Section "Uninstall"
       Another program may have it open. Please close it and uninstall again." /SD IDOK
     DetailPrint "Could not delete: $failure"
     Abort
+  ${EndIf}
+  ; Exactly the one entry that Setup added to the PATH, whatever was added
+  ; after it; every other byte of the Path stays.
+  ReadRegStr $5 HKLM "${UNINSTALL_KEY}" "${PATH_ENTRY}"
+  ${If} $5 != ""
+    Call un.ReadMachinePath
+    ${If} $pathProblem != ""
+      DetailPrint "The PATH was not changed: $pathProblem; it still holds $5."
+      MessageBox MB_OK|MB_ICONINFORMATION "Uninstall did not remove $5 from the PATH: $pathProblem.$\r$\n\
+        Please remove it by hand." /SD IDOK
+    ${Else}
+      Push $5
+      Call un.RemovePathEntry
+      Pop $0
+      ${If} $0 == yes
+        DetailPrint "Removing $5 from the PATH"
+        Call un.WriteMachinePath
+      ${EndIf}
+    ${EndIf}
   ${EndIf}
   ReadRegStr $3 HKLM "${UNINSTALL_KEY}" "${CREATED_FOLDER}"
   ReadRegStr $4 HKLM "${UNINSTALL_KEY}" "${STAMP_UNINSTALLER}"

@@ -2,10 +2,13 @@
 // several of each, the warnings, --strict, --from, --model and the names.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "cli/dropped_files.h"
 #include "cli/drummap_export.h"
 #include "file_bytes.h"
 #include "run_main.h"
@@ -79,7 +82,8 @@ TEST(DrumMapConversion, SeveralInputsIntoAFolder) {
                 ": not a file drummap-export reads (tried the binary drum map, the XML drum map, MIDI name "
                 "document, pitch list, REAPER note names, CSV/TSV table and kit text): binary data (line 1 "
                 "holds a NUL byte)\n"
-                "drummap-export: 1 of 3 inputs failed: " + dir.File("bad.bin") + "\n");
+                "drummap-export: 1 of 3 inputs failed: " +
+                dir.File("bad.bin") + "\n");
   EXPECT_EQ(test::ReadBytes(out + "b.pitchlist"),
             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Music.PitchNameList title=\"b\">\n"
             "  <Music.PitchName pitch=\"38\" name=\"[D1]Snare\"/>\n</Music.PitchNameList>\n");
@@ -201,6 +205,32 @@ TEST(DrumMapConversion, OptionsAndNames) {
   EXPECT_EQ(r.err,
             "drummap-export: " + dir.File("doc.midnam") +
                 ": read as a MIDI name document: no model 'Three' in the document (models: One, Two)\n");
+}
+
+// Files dropped on the program: each into every other format, next to it,
+// named after it; the inputs are never written over.
+TEST(DrumMapConversion, DroppedFilesGoIntoEveryOtherFormatNextToThemselves) {
+  test::TempDir dir;
+  std::filesystem::create_directory(dir.File("maps"));
+  test::WriteBytes(dir.File("maps/kit.txt"), "Kick\nSnare\n");
+  test::WriteBytes(dir.File("maps/Drums.pitchlist"),
+                   "<Music.PitchNameList title=\"Drums\"><Music.PitchName pitch=\"36\" name=\"Kick\"/>"
+                   "</Music.PitchNameList>");
+  const std::vector<std::string> files = {dir.File("maps/kit.txt"), dir.File("maps/Drums.pitchlist")};
+  EXPECT_TRUE(LooksLikeDroppedFiles(files));
+  EXPECT_FALSE(LooksLikeDroppedFiles({"--format", "xml", dir.File("maps/kit.txt")}));
+  EXPECT_FALSE(LooksLikeDroppedFiles({dir.File("maps/missing.txt")}));
+  std::ostringstream out, err;
+  EXPECT_EQ(ConvertDroppedFiles(files, out, err), 0) << err.str();
+  std::vector<std::string> written;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.File("maps")))
+    written.push_back(entry.path().filename().string());
+  std::sort(written.begin(), written.end());
+  // The kit is written as REAPER note names too, beside itself: " (2)".
+  EXPECT_EQ(written, (std::vector<std::string>{"Drums (5.x).drm", "Drums.drm", "Drums.midnam",
+                                               "Drums.pitchlist", "Drums.txt", "kit (2).txt", "kit (5.x).drm",
+                                               "kit.drm", "kit.midnam", "kit.pitchlist", "kit.txt"}));
+  EXPECT_EQ(test::ReadBytes(dir.File("maps/kit.txt")), "Kick\nSnare\n");
 }
 
 }  // namespace

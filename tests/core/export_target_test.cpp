@@ -502,4 +502,55 @@ TEST(ExportTarget, NamesOutsideTheCodePage) {
 }
 #endif
 
+#ifdef _WIN32
+// A file dropped on drummap-export.exe in Explorer: the program starts on a
+// new console with the file's path as its argument, converts it into every
+// other format next to it, and keeps its window until a key is pressed.
+TEST(ExportTarget, FilesDroppedInExplorer) {
+  test::TempDir dir;
+  const std::string base = dir.path().string() + "\\";
+  test::WriteBytes(base + "kit.txt", "Kick\nSnare\n");
+  const std::string programPath = ExportProgram();
+  const std::wstring program(programPath.begin(), programPath.end());
+  std::wstring line = L"\"" + program + L"\" \"" + std::wstring(base.begin(), base.end()) + L"kit.txt\"";
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  ASSERT_TRUE(CreateProcessW(program.c_str(), &line[0], nullptr, nullptr, FALSE, CREATE_NEW_CONSOLE, nullptr,
+                             nullptr, &startup, &process));
+  // Converted while the window waits.
+  bool converted = false;
+  for (int i = 0; i < 300 && !converted; ++i) {
+    converted = test::Exists(base + "kit.pitchlist");
+    Sleep(100);
+  }
+  EXPECT_TRUE(converted);
+  EXPECT_EQ(WaitForSingleObject(process.hProcess, 500), static_cast<DWORD>(WAIT_TIMEOUT))
+      << "the window closed";
+  // A key pressed on its console.
+  FreeConsole();
+  ASSERT_TRUE(AttachConsole(process.dwProcessId));
+  INPUT_RECORD key{};
+  key.EventType = KEY_EVENT;
+  key.Event.KeyEvent.bKeyDown = TRUE;
+  key.Event.KeyEvent.wRepeatCount = 1;
+  key.Event.KeyEvent.uChar.UnicodeChar = L' ';
+  DWORD written = 0;
+  const HANDLE input = CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE,
+                                   FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+  EXPECT_TRUE(WriteConsoleInputW(input, &key, 1, &written));
+  CloseHandle(input);
+  FreeConsole();
+  EXPECT_EQ(WaitForSingleObject(process.hProcess, 30000), static_cast<DWORD>(WAIT_OBJECT_0));
+  DWORD status = 1;
+  GetExitCodeProcess(process.hProcess, &status);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  EXPECT_EQ(status, 0u);
+  for (const char* file : {"kit.drm", "kit (5.x).drm", "kit.midnam", "kit (2).txt", "kit.pitchlist"})
+    EXPECT_TRUE(test::Exists(base + file)) << file;
+  EXPECT_EQ(test::ReadBytes(base + "kit.txt"), "Kick\nSnare\n");
+}
+#endif
+
 }  // namespace

@@ -9,7 +9,7 @@
 #   CASE:   template | install | folders | upgrade | in_use | in_use_retry |
 #           failed_registration | long_path | deleted_module | same_folder |
 #           shared_folder | folder_names | bad_folder | failed_copy |
-#           created_folders | cancel
+#           created_folders | path | cancel
 # The variables in lower case that are not set here come from CONFIG.
 # shellcheck disable=SC2154
 set -euo pipefail
@@ -647,6 +647,45 @@ case $case in
     uninstall_quietly
     expect_uninstalled 'C:\Existing\Korvat'
     [ -d "$(unixpath 'C:\Existing')" ] || fail "the uninstaller removed C:\\Existing"
+    ;;
+
+  path)
+    # /PATH=1 appends the folder to the machine's Path once, as the type it
+    # has; an upgrade adds nothing; the uninstaller removes exactly that
+    # entry, whatever was added after it. A Path too long to be changed
+    # safely stays as it was, and Setup still installs.
+    seed_settings
+    environment='HKLM\SYSTEM\CurrentControlSet\Control\Session Manager\Environment'
+    # Its name is "Path" on Windows and "PATH" in Wine: any case.
+    path_type() { query "$environment" | sed -n 's/^    [Pp][Aa][Tt][Hh]    \(REG_[A-Z_]*\)    .*/\1/p'; }
+    path_value() { query "$environment" | sed -n 's/^    [Pp][Aa][Tt][Hh]    REG_[A-Z_]*    //p'; }
+    before=$(path_value)
+    type=$(path_type)
+    if [ -z "$before" ] || [ -z "$type" ]; then fail "no Path to begin with"; fi
+    install_quietly "$setup" || fail "Setup failed"
+    [ "$(path_value)" = "$before" ] || fail "Setup changed the PATH without /PATH=1"
+    uninstall_quietly
+    install_quietly "$setup" /PATH=1 || fail "Setup /PATH=1 failed"
+    expect_installed "$default_folder" "$version" "$shipped_module"
+    [ "$(path_value)" = "$before;$default_folder" ] ||
+      fail "the PATH is $(path_value)"
+    [ "$(path_type)" = "$type" ] || fail "the Path became $(path_type)"
+    set_value "$environment" Path "$type" "$before;$default_folder;C:\Later"
+    install_quietly "$newer_setup" /PATH=1 || fail "the upgrade failed"
+    [ "$(path_value)" = "$before;$default_folder;C:\Later" ] ||
+      fail "the upgrade changed the PATH: $(path_value)"
+    uninstall_quietly
+    expect_uninstalled "$default_folder"
+    [ "$(path_value)" = "$before;C:\Later" ] || fail "the PATH is $(path_value)"
+    [ "$(path_type)" = "$type" ] || fail "the Path became $(path_type)"
+    long="$before;C:\\$(head -c 1000 /dev/zero | tr '\0' x)"
+    set_value "$environment" Path "$type" "$long"
+    [ "$(path_value)" = "$long" ] || fail "the long Path could not be set: $(path_value | wc -c) bytes"
+    install_quietly "$setup" /PATH=1 || fail "Setup failed beside a long Path"
+    [ "$(path_value)" = "$long" ] || fail "Setup changed a Path it cannot hold"
+    expect_installed "$default_folder" "$version" "$shipped_module"
+    set_value "$environment" Path "$type" "$before"
+    uninstall_quietly
     ;;
 
   cancel)
