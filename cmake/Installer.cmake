@@ -12,6 +12,7 @@ find_program(DRUMMAP_MAKENSIS makensis REQUIRED)
 # with the read-me of that version.
 function(drummap_add_setup target)
   cmake_parse_arguments(ARG "" "OUTPUT;MODULE;CONVERTER;VERSION" "DEPENDS" ${ARGN})
+  set(guide ${CMAKE_BINARY_DIR}/package/user-guide.html)
   # A text file for Windows: CR LF line ends.
   set(PROJECT_VERSION ${ARG_VERSION})
   set(readme ${CMAKE_CURRENT_BINARY_DIR}/${target}/ReadMe.txt)
@@ -26,10 +27,11 @@ function(drummap_add_setup target)
             -DVERSION=${ARG_VERSION} -DTARGET=${nsis_target}
             "-DPRODUCT=${DRUMMAP_PRODUCT_NAME}" -DFILE_BASE_NAME=${DRUMMAP_FILE_BASE_NAME}
             -DCLSID=${DRUMMAP_CLSID} -DWIZARD_LIST_KEY=${DRUMMAP_WIZARD_LIST_KEY}
-            -DMODULE=${ARG_MODULE} -DREADME=${readme} -DCONVERTER=${ARG_CONVERTER} -DOUTFILE=${ARG_OUTPUT}
+            -DMODULE=${ARG_MODULE} -DREADME=${readme} -DCONVERTER=${ARG_CONVERTER} -DGUIDE=${guide}
+            -DOUTFILE=${ARG_OUTPUT}
             ${CMAKE_SOURCE_DIR}/package/setup.nsi
     DEPENDS ${CMAKE_SOURCE_DIR}/package/setup.nsi ${CMAKE_SOURCE_DIR}/cmake/Product.cmake ${ARG_MODULE} ${readme}
-            ${ARG_CONVERTER}
+            ${ARG_CONVERTER} ${guide} user_guide
             ${ARG_DEPENDS}
     COMMENT "Building ${ARG_OUTPUT}"
     VERBATIM)
@@ -42,6 +44,16 @@ add_custom_command(OUTPUT ${DRUMMAP_SHIPPED_CONVERTER}
   COMMAND ${CMAKE_STRIP} --strip-all -o ${DRUMMAP_SHIPPED_CONVERTER} $<TARGET_FILE:drummap-export>
   DEPENDS drummap-export
   VERBATIM)
+
+# The user guide as one HTML page, for the Start menu.
+find_program(DRUMMAP_CMARK cmark-gfm REQUIRED)
+set(DRUMMAP_USER_GUIDE ${CMAKE_BINARY_DIR}/package/user-guide.html)
+file(GLOB DRUMMAP_GUIDE_PICTURES ${CMAKE_SOURCE_DIR}/docs/*.png)
+add_custom_command(OUTPUT ${DRUMMAP_USER_GUIDE}
+  COMMAND ${CMAKE_SOURCE_DIR}/scripts/user-guide-html.sh ${DRUMMAP_USER_GUIDE} "${DRUMMAP_PRODUCT_NAME} user guide"
+  DEPENDS ${CMAKE_SOURCE_DIR}/docs/user-guide.md ${CMAKE_SOURCE_DIR}/scripts/user-guide-html.sh ${DRUMMAP_GUIDE_PICTURES}
+  VERBATIM)
+add_custom_target(user_guide DEPENDS ${DRUMMAP_USER_GUIDE})
 
 # The module as shipped: stripped, as in the ZIP.
 set(DRUMMAP_SHIPPED_MODULE ${CMAKE_BINARY_DIR}/package/${DRUMMAP_FILE_BASE_NAME}.dll)

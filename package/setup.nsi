@@ -4,7 +4,7 @@
 ; Programs and Features. Built by cmake/Installer.cmake:
 ;
 ;   makensis -DVERSION=X.Y.Z -DTARGET=x86-unicode -DMODULE=KorvatDrumMapExport.dll
-;            -DREADME=ReadMe.txt -DCONVERTER=drummap-export.exe
+;            -DREADME=ReadMe.txt -DCONVERTER=drummap-export.exe -DGUIDE=user-guide.html
 ;            -DOUTFILE=KorvatDrumMapExport-X.Y.Z-setup.exe
 ;            "-DPRODUCT=Korvat DrumMap Export" -DFILE_BASE_NAME=KorvatDrumMapExport
 ;            -DCLSID={D169D29F-...} -DWIZARD_LIST_KEY=Software\Ostrevane\VbWizards setup.nsi
@@ -17,8 +17,8 @@
 ; around the x86_64 module, for the tests on machines that cannot start
 ; 32-bit programs.
 
-!ifndef VERSION | MODULE | README | OUTFILE | TARGET | PRODUCT | FILE_BASE_NAME | CLSID | WIZARD_LIST_KEY | CONVERTER
-  !error "define VERSION, MODULE, README, CONVERTER, OUTFILE, TARGET, PRODUCT, FILE_BASE_NAME, CLSID and WIZARD_LIST_KEY"
+!ifndef VERSION | MODULE | README | OUTFILE | TARGET | PRODUCT | FILE_BASE_NAME | CLSID | WIZARD_LIST_KEY | CONVERTER | GUIDE
+  !error "define VERSION, MODULE, README, CONVERTER, GUIDE, OUTFILE, TARGET, PRODUCT, FILE_BASE_NAME, CLSID and WIZARD_LIST_KEY"
 !endif
 
 Target ${TARGET}
@@ -32,6 +32,9 @@ ManifestDPIAware true
 !define README_NAME "${PRODUCT} ReadMe.txt"
 ; The command-line converter, under the name its users type.
 !define CONVERTER_NAME "drummap-export.exe"
+; The user guide as one page, and its Start menu shortcut (for all users).
+!define GUIDE_NAME "${PRODUCT} user guide.html"
+!define GUIDE_SHORTCUT "$SMPROGRAMS\${PRODUCT} user guide.lnk"
 !define UNINSTALLER "Uninstall ${PRODUCT}.exe"
 ; A file of ours kept aside under this suffix until the new one is in place.
 !define BACKUP_SUFFIX ".old"
@@ -46,6 +49,7 @@ ManifestDPIAware true
 !define STAMP_README "SetupStampReadMe"
 !define STAMP_UNINSTALLER "SetupStampUninstaller"
 !define STAMP_CONVERTER "SetupStampConverter"
+!define STAMP_GUIDE "SetupStampGuide"
 !define CREATED_FOLDER "SetupCreatedFolder"
 ; The entry that Setup added to the machine's Path, exactly as added, for
 ; the uninstaller to remove that one entry and nothing else.
@@ -122,6 +126,9 @@ Var writtenReadMe
 Var writtenUninstaller
 Var asideConverter
 Var writtenConverter
+Var asideGuide
+Var writtenGuide
+Var shortcutNew      ; "yes" once this run has made the shortcut where none was
 Var registrationChanged  ; "yes" once this run has touched the registration
 Var entryChanged     ; "yes" once this run has touched the entry
 Var rolledBack       ; "yes" once Rollback has run
@@ -746,6 +753,7 @@ FunctionEnd
   !insertmacro ${op} ${STAMP_README}
   !insertmacro ${op} ${STAMP_UNINSTALLER}
   !insertmacro ${op} ${STAMP_CONVERTER}
+  !insertmacro ${op} ${STAMP_GUIDE}
   !insertmacro ${op} ${CREATED_FOLDER}
   !insertmacro ${op} ${PATH_ENTRY}
 !macroend
@@ -819,6 +827,9 @@ Section "-Wizard"
   StrCpy $writtenUninstaller no
   StrCpy $asideConverter no
   StrCpy $writtenConverter no
+  StrCpy $asideGuide no
+  StrCpy $writtenGuide no
+  StrCpy $shortcutNew no
   StrCpy $registrationChanged no
   StrCpy $entryChanged no
   StrCpy $rolledBack no
@@ -863,6 +874,7 @@ Section "-Wizard"
   !insertmacro REFUSE_IF_NOT_OURS "${README_NAME}" "${STAMP_README}"
   !insertmacro REFUSE_IF_NOT_OURS "${UNINSTALLER}" "${STAMP_UNINSTALLER}"
   !insertmacro REFUSE_IF_NOT_OURS "${CONVERTER_NAME}" "${STAMP_CONVERTER}"
+  !insertmacro REFUSE_IF_NOT_OURS "${GUIDE_NAME}" "${STAMP_GUIDE}"
   !insertmacro STOP_IF_IN_USE "$INSTDIR\${MODULE_NAME}"
   ${If} $previousFolder != ""
     !insertmacro STOP_IF_IN_USE "$previousFolder\${MODULE_NAME}"
@@ -901,6 +913,7 @@ Section "-Wizard"
   !insertmacro PUT_ASIDE ReadMe "${README_NAME}"
   !insertmacro PUT_ASIDE Uninstaller "${UNINSTALLER}"
   !insertmacro PUT_ASIDE Converter "${CONVERTER_NAME}"
+  !insertmacro PUT_ASIDE Guide "${GUIDE_NAME}"
   StrCpy $registrationChanged yes
   !insertmacro WRITE_FILE Module "${MODULE_NAME}" "${MODULE}"
 
@@ -935,6 +948,17 @@ Section "-Wizard"
 
   !insertmacro WRITE_FILE ReadMe "${README_NAME}" "${README}"
   !insertmacro WRITE_FILE Converter "${CONVERTER_NAME}" "${CONVERTER}"
+  !insertmacro WRITE_FILE Guide "${GUIDE_NAME}" "${GUIDE}"
+  ; The guide in the Start menu, for every user of the machine.
+  SetShellVarContext all
+  ${IfNot} ${FileExists} "${GUIDE_SHORTCUT}"
+    StrCpy $shortcutNew yes
+  ${EndIf}
+  ClearErrors
+  CreateShortCut "${GUIDE_SHORTCUT}" "$INSTDIR\${GUIDE_NAME}"
+  ${If} ${Errors}
+    !insertmacro FAIL "Setup could not make the Start menu shortcut$\r$\n${GUIDE_SHORTCUT}"
+  ${EndIf}
   StrCpy $writtenUninstaller yes
   ClearErrors
   WriteUninstaller "$INSTDIR\${UNINSTALLER}"
@@ -963,6 +987,8 @@ Section "-Wizard"
   Call AddFileSize
   Push "$INSTDIR\${CONVERTER_NAME}"
   Call AddFileSize
+  Push "$INSTDIR\${GUIDE_NAME}"
+  Call AddFileSize
   IntOp $R0 $R0 + 1023
   IntOp $R0 $R0 / 1024
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" EstimatedSize $R0
@@ -988,6 +1014,10 @@ Section "-Wizard"
   Call FileStamp
   Pop $0
   WriteRegStr HKLM "${UNINSTALL_KEY}" "${STAMP_CONVERTER}" $0
+  Push "$INSTDIR\${GUIDE_NAME}"
+  Call FileStamp
+  Pop $0
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "${STAMP_GUIDE}" $0
   ${If} $createdFolder != ""
     WriteRegStr HKLM "${UNINSTALL_KEY}" "${CREATED_FOLDER}" $createdFolder
   ${EndIf}
@@ -1001,6 +1031,7 @@ Section "-Wizard"
   Delete "$INSTDIR\${README_NAME}${BACKUP_SUFFIX}"
   Delete "$INSTDIR\${UNINSTALLER}${BACKUP_SUFFIX}"
   Delete "$INSTDIR\${CONVERTER_NAME}${BACKUP_SUFFIX}"
+  Delete "$INSTDIR\${GUIDE_NAME}${BACKUP_SUFFIX}"
 
   ; A copy that Setup had installed into another folder: the new one has
   ; taken its registration. Only the files that are still the ones Setup
@@ -1010,6 +1041,7 @@ Section "-Wizard"
     !insertmacro DELETE_PREVIOUS "${README_NAME}" $savedSetupStampReadMe
     !insertmacro DELETE_PREVIOUS "${UNINSTALLER}" $savedSetupStampUninstaller
     !insertmacro DELETE_PREVIOUS "${CONVERTER_NAME}" $savedSetupStampConverter
+    !insertmacro DELETE_PREVIOUS "${GUIDE_NAME}" $savedSetupStampGuide
     StrCpy $0 $INSTDIR
     StrCpy $INSTDIR $previousFolder
     Push $previousCreated
@@ -1094,6 +1126,11 @@ Function Rollback
   !insertmacro UNDO_FILE ReadMe "${README_NAME}"
   !insertmacro UNDO_FILE Uninstaller "${UNINSTALLER}"
   !insertmacro UNDO_FILE Converter "${CONVERTER_NAME}"
+  !insertmacro UNDO_FILE Guide "${GUIDE_NAME}"
+  ${If} $shortcutNew == yes
+    SetShellVarContext all
+    Delete "${GUIDE_SHORTCUT}"
+  ${EndIf}
   ${If} $registrationChanged == yes
   ${AndIf} $previousServer != ""
   ${AndIf} ${FileExists} $previousServer
@@ -1261,6 +1298,9 @@ Section "Uninstall"
   !insertmacro UN_DELETE_OURS "${MODULE_NAME}" "${STAMP_MODULE}"
   !insertmacro UN_DELETE_OURS "${README_NAME}" "${STAMP_README}"
   !insertmacro UN_DELETE_OURS "${CONVERTER_NAME}" "${STAMP_CONVERTER}"
+  !insertmacro UN_DELETE_OURS "${GUIDE_NAME}" "${STAMP_GUIDE}"
+  SetShellVarContext all
+  Delete "${GUIDE_SHORTCUT}"
   ${If} $failure != ""
     ; The entry stays, so that the uninstallation can be run again.
     MessageBox MB_OK|MB_ICONSTOP "Uninstall could not delete:$\r$\n$failure$\r$\n\

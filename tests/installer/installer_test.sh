@@ -78,7 +78,10 @@ options_title='Korvat(tm) Drum Map Export Options'
 readme=${readme_name:-Korvat DrumMap Export ReadMe.txt}
 uninstaller=${uninstaller_name:-Uninstall Korvat DrumMap Export.exe}
 converter=${converter_name-drummap-export.exe}
-files=$(printf '%s\n' KorvatDrumMapExport.dll "$readme" "$uninstaller" ${converter:+"$converter"} | LC_ALL=C sort)
+guide=${guide_name-Korvat DrumMap Export user guide.html}
+files=$(printf '%s\n' KorvatDrumMapExport.dll "$readme" "$uninstaller" ${converter:+"$converter"} ${guide:+"$guide"} |
+  LC_ALL=C sort)
+shortcut='C:\ProgramData\Microsoft\Windows\Start Menu\Programs\Korvat DrumMap Export user guide.lnk'
 kit=$source_dir/examples/kits/acoustic.txt
 
 # A path on a drive of the prefix as the Unix side sees it.
@@ -178,6 +181,10 @@ expect_installed() {  # FOLDER VERSION MODULE
   listed=$(cd "$unix" 2>/dev/null && LC_ALL=C ls) || fail "no folder $folder"
   [ "$listed" = "$files" ] || fail "$folder holds: $listed"
   cmp -s "$unix/KorvatDrumMapExport.dll" "$module" || fail "the installed module is not $module"
+  if [ -n "$guide" ]; then
+    [ -e "$(unixpath "$shortcut")" ] || fail "no Start menu shortcut $shortcut"
+    grep -q 'data:image/png;base64,' "$unix/$guide" || fail "the guide shows no picture"
+  fi
   grep -q $'^Version '"$version"$'\r$' "$unix/$readme" || fail "$readme does not name version $version"
   if [ "$(grep -c $'\r$' "$unix/$readme")" -ne "$(wc -l <"$unix/$readme")" ]; then
     fail "$readme does not end every line in CR LF"
@@ -190,7 +197,7 @@ expect_installed() {  # FOLDER VERSION MODULE
 
   [ "$(entries)" -eq 1 ] || fail "$(entries) uninstall entries name the wizard"
   size=$(stat -c %s "$unix/KorvatDrumMapExport.dll" "$unix/$readme" "$unix/$uninstaller" \
-    ${converter:+"$unix/$converter"} |
+    ${converter:+"$unix/$converter"} ${guide:+"$unix/$guide"} |
     awk '{ sum += $1 } END { printf "0x%x", int((sum + 1023) / 1024) }')
   expect_value "$entry_key" DisplayName "Korvat DrumMap Export"
   expect_value "$entry_key" DisplayVersion "$version"
@@ -205,6 +212,7 @@ expect_installed() {  # FOLDER VERSION MODULE
 # Nothing of the wizard is left, and Vemba's settings are as they were.
 expect_uninstalled() {  # FOLDER
   if [ -e "$(unixpath "$1")" ]; then fail "$1 is still there: $(ls -A "$(unixpath "$1")")"; fi
+  if [ -e "$(unixpath "$shortcut")" ]; then fail "the Start menu shortcut is still there"; fi
   expect_no_key "$class_key"
   expect_no_key "$wizard_key"
   expect_no_key "$entry_key"
