@@ -8,7 +8,9 @@
 # Then the Setup program (target setup): a 32-bit NSIS program around the
 # module of the archive, which installs, registers and uninstalls it under
 # Wine (where 32-bit programs cannot start, its x86_64 twin from the same
-# script does). Both files are copied to out/.
+# script does). Last the Debian package of drummap-export (preset native,
+# build preset deb), which tests/deb/deb_test.sh checks with lintian and
+# installs and removes with dpkg. All three files are copied to out/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -160,3 +162,12 @@ if registered >/dev/null; then fail "the uninstaller left the registration"; fi
 echo "$zip ($(stat -c %s "$zip") bytes), copied to out/:"
 unzip -l "$zip" | sed -n '4,$p' | grep -v -- '^---'
 echo "$setup ($(stat -c %s "$setup") bytes), copied to out/"
+
+quietly cmake --preset native
+quietly cmake --build --preset deb
+deb=build/native/drummap-export_${version}_$(dpkg --print-architecture).deb
+[ -f "$deb" ] || fail "no $deb"
+tests/deb/deb_test.sh "$deb" || fail "$deb failed its test"
+cp "$deb" out/
+echo "$deb ($(stat -c %s "$deb") bytes), copied to out/:"
+dpkg-deb --fsys-tarfile "$deb" | tar -tv | grep -v '/$'

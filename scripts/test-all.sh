@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: shellcheck on every shell script,
-# the native suite, the same suite under AddressSanitizer and UBSan, the
+# the native suite, the Debian package of drummap-export (lintian, install,
+# removal), the same suite under AddressSanitizer and UBSan, the
 # portable core built for 32-bit x86 under qemu-i386, a fuzz run, and the
 # Windows builds under Wine.
 # Does all set-up on a fresh machine (packages, Wine prefixes, Xvfb).
@@ -67,8 +68,22 @@ run_wine_suite() {  # preset arch
   DISPLAY=$display ctest --preset "$1" || failed+=("$1")
 }
 
+# The .deb from the native build, installed into this machine and removed
+# again by its test (as root, through dpkg).
+run_deb() {
+  local version
+  if ! cmake --build --preset deb; then
+    failed+=("deb (build)")
+    return
+  fi
+  version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build/native/CMakeCache.txt)
+  tests/deb/deb_test.sh "build/native/drummap-export_${version}_$(dpkg --print-architecture).deb" ||
+    failed+=("deb")
+}
+
 step "shellcheck"; run_shellcheck
 step "native"; run_suite native
+step "Debian package of drummap-export"; run_deb
 step "native, AddressSanitizer + UBSan"; run_suite asan
 # The writers' bytes on a 32-bit ABI, on every machine: Wine may not be able
 # to run the 32-bit product here (see below), qemu-i386 runs the core's tests.
