@@ -192,11 +192,9 @@ int RunDrumMapExport(int argc, const char* const* argv, std::ostream& out, std::
     // names are. The files are named after --name or the input's file,
     // never after what the input holds.
     const std::string stem = options.nameGiven ? options.name : std::string(FileStem(name));
-    if (options.nameGiven || read.format->format == DrumMapFormat::kKit)
-      read.map.name = options.name;
-    else if (read.map.name.empty())
-      read.map.name = OneLineName(CutText(Utf8AsIs(stem), kMapNameMaxBytes));
-    if (!WriteInput(input, stem, read, options, inputs, targets, models, out, err)) failedInputs.push_back(name);
+    NameTheMap(read, stem, options.nameGiven, options.name);
+    if (!WriteInput(input, stem, read, options, inputs, targets, models, out, err))
+      failedInputs.push_back(name);
   }
   // The paths written, unless the file itself went to standard output.
   const bool pathsShown =
@@ -204,7 +202,8 @@ int RunDrumMapExport(int argc, const char* const* argv, std::ostream& out, std::
   if (!failedInputs.empty() && options.inputs.size() > 1) {
     // The count, and which inputs: the first few by name.
     std::string names;
-    for (std::size_t i = 0; i < failedInputs.size() && i < 10; ++i) names += (i > 0 ? ", " : "") + failedInputs[i];
+    for (std::size_t i = 0; i < failedInputs.size() && i < 10; ++i)
+      names += (i > 0 ? ", " : "") + failedInputs[i];
     if (failedInputs.size() > 10) names += ", ...";
     err << kProgram << ": "
         << Printable(std::to_string(failedInputs.size()) + " of " + std::to_string(options.inputs.size()) +

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "cli/output_file_name.h"
+#include "formats/output_name.h"
 
 namespace {
 
@@ -66,11 +66,11 @@ bool OutputTargets::Target(const std::string& stem, const FormatRow& format, std
   }
   const std::string folder =
       kind_ == Kind::kCurrentFolder ? std::string() : output_ + (EndsInSeparator(output_) ? "" : "/");
-  const std::string name = stem + format.fileNameSuffix;
-  path = folder + DefaultOutputFileName(name, format.defaultExtension);
+  path = folder + OutputFileName(stem, format);
   for (int n = 2; Taken(path) && n < 10000; ++n) {
     if (gaveWay.empty()) gaveWay = path;
-    path = folder + DefaultOutputFileName(name + " (" + std::to_string(n) + ")", format.defaultExtension);
+    path = folder + DefaultOutputFileName(stem + format.fileNameSuffix + " (" + std::to_string(n) + ")",
+                                          format.defaultExtension);
   }
   if (path.size() > kOutputPathMaxBytes) {
     reason = "the path is longer than " + std::to_string(kOutputPathMaxBytes) + " bytes";

@@ -1,6 +1,7 @@
 #include "formats/conversion.h"
 
 #include "formats/detection.h"
+#include "model/name_text.h"
 #include "readers/kit_text.h"
 
 std::string TriedFormats() {
@@ -46,6 +47,13 @@ bool ReadMapBytes(std::string_view bytes, const InputSettings& settings, ReadRes
   result.map.namesToUtf8 = KitTextConversion(names);
   result.map.nameToUtf8 = &Utf8AsIs;
   return true;
+}
+
+void NameTheMap(ReadResult& read, const std::string& stem, bool nameGiven, const std::string& name) {
+  if (nameGiven || read.format->format == DrumMapFormat::kKit)
+    read.map.name = name;
+  else if (read.map.name.empty())
+    read.map.name = OneLineName(CutText(Utf8AsIs(stem), kMapNameMaxBytes));
 }
 
 WriteResult WriteMap(const DrumMap& map, const FormatRow& format, const WriteOptions& options) {

@@ -38,6 +38,11 @@ struct WriteResult {
   std::vector<std::string> losses;  // what the format cannot hold, one line each
 };
 
+// The map's name as drummap-export gives it: --name when given (`name`),
+// a kit's "Untitled" (`name` then holds the default), else the one the input
+// gives, else the input's file name `stem` (held to 55 bytes, UTF-8).
+void NameTheMap(ReadResult& read, const std::string& stem, bool nameGiven, const std::string& name);
+
 WriteResult WriteMap(const DrumMap& map, const FormatRow& format, const WriteOptions& options);
 
 // "the binary and the XML drum map, ..., kit text": the formats tried by

@@ -1,9 +1,10 @@
-#include "cli/output_file_name.h"
+#include "formats/output_name.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "codec/utf8_conversion.h"
+#include "formats/format_table.h"
 
 namespace {
 
@@ -47,4 +48,8 @@ std::string DefaultOutputFileName(const std::string& mapName, const char* extens
   while (stem > 0 && name[stem - 1] == ' ') --stem;
   if (IsWindowsDeviceName(name.substr(0, stem))) name.insert(stem, "_");
   return name + "." + extension;
+}
+
+std::string OutputFileName(const std::string& stem, const FormatRow& format) {
+  return DefaultOutputFileName(stem + format.fileNameSuffix, format.defaultExtension);
 }

@@ -1,4 +1,5 @@
-// The file drummap-export writes when no -o is given.
+// The file drummap-export (and the web page) names an output after its
+// input or --name.
 #pragma once
 
 #include <string>
@@ -13,3 +14,8 @@
 // and its C1 control characters are '_' too. `extension` is added after a
 // dot.
 std::string DefaultOutputFileName(const std::string& mapName, const char* extension);
+
+struct FormatRow;
+// The file name of `stem`'s map in `format`: the format's suffix where two
+// formats share an extension (the binary map's " (5.x)"), then as above.
+std::string OutputFileName(const std::string& stem, const FormatRow& format);

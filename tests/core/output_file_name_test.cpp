@@ -1,8 +1,8 @@
-#include "cli/output_file_name.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "formats/output_name.h"
 
 namespace {
 

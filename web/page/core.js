@@ -1,0 +1,72 @@
+// The WebAssembly core's calls in JavaScript: a file's bytes in, what it
+// holds or a converted file out. Used by the page and by the Node.js tests.
+// Every call reads its input afresh; the module keeps nothing between calls.
+(function (root) {
+  'use strict';
+
+  function DrumMapApi(module) {
+    const encoder = new TextEncoder();
+
+    function bytesIn(bytes) {
+      const pointer = module._dm_alloc(bytes.length);
+      module.HEAPU8.set(bytes, pointer);
+      return pointer;
+    }
+    function stringIn(text) {
+      return bytesIn(encoder.encode(text + '\0'));
+    }
+    function jsonOut(pointer) {
+      const text = module.UTF8ToString(pointer);
+      module._dm_free(pointer);
+      return JSON.parse(text);
+    }
+    function optionsText(options) {
+      return Object.entries(options || {})
+        .filter(([, value]) => value !== undefined && value !== null && value !== '')
+        .map(([key, value]) => key + '=' + (value === true ? '1' : value === false ? '0' : String(value)))
+        .join('\n');
+    }
+
+    return {
+      // [{name, description, extension, written}], in the table's order.
+      formats() {
+        return jsonOut(module._dm_formats());
+      },
+      // What a file holds, or {ok: false, reason}.
+      inspect(bytes, options) {
+        const input = bytesIn(bytes);
+        const opts = stringIn(optionsText(options));
+        try {
+          return jsonOut(module._dm_inspect(input, bytes.length, opts));
+        } finally {
+          module._dm_free(input);
+          module._dm_free(opts);
+        }
+      },
+      // One converted file: {ok, fileName, losses, warnings, bytes}, or
+      // {ok: false, reason}. `stem` is the input's name without its extension.
+      convert(bytes, options, format, stem) {
+        const input = bytesIn(bytes);
+        const opts = stringIn(optionsText(options));
+        const formatName = stringIn(format);
+        const stemText = stringIn(stem);
+        const out = module._dm_alloc(8);
+        try {
+          const result = jsonOut(module._dm_convert(input, bytes.length, opts, formatName, stemText, out, out + 4));
+          const pointer = module.getValue(out, 'i32') >>> 0;
+          const size = module.getValue(out + 4, 'i32');
+          if (pointer !== 0) {
+            result.bytes = module.HEAPU8.slice(pointer, pointer + size);
+            module._dm_free(pointer);
+          }
+          return result;
+        } finally {
+          for (const pointer of [input, opts, formatName, stemText, out]) module._dm_free(pointer);
+        }
+      },
+    };
+  }
+
+  if (typeof module === 'object' && module.exports) module.exports = DrumMapApi;
+  else root.DrumMapApi = DrumMapApi;
+})(typeof self !== 'undefined' ? self : this);

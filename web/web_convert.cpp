@@ -1,0 +1,239 @@
+// The core for the web page, as WebAssembly: a file's bytes in, what it
+// holds or one converted file out, with the command line's rules (the same
+// readers, writers, names and refusals). No file system and no state kept
+// between calls: every call reads its input afresh.
+//
+// Each call returns a JSON text (UTF-8, NUL-terminated) that the caller frees
+// with dm_free; dm_convert also hands out the file's bytes.
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "formats/conversion.h"
+#include "formats/format_table.h"
+#include "formats/map_summary.h"
+#include "formats/output_name.h"
+#include "model/general_midi_percussion.h"
+#include "model/name_text.h"
+
+namespace {
+
+// The options, as "key=value" lines: from, model, list, name, octave,
+// keepPrefixes, noteNames, keepOrder, strict, fillGm.
+struct WebOptions {
+  InputSettings input;
+  std::string name = "Untitled";
+  bool nameGiven = false;
+  bool noteNames = true;
+  bool keepOrder = false;
+  bool strict = false;
+  bool fillGeneralMidi = false;
+  int octave = 3;
+};
+
+bool ParseOptions(std::string_view text, WebOptions& options, std::string& reason) {
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    const std::string_view line = text.substr(0, end);
+    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+    if (line.empty()) continue;
+    const std::size_t equals = line.find('=');
+    const std::string key(line.substr(0, equals));
+    const std::string value(equals == std::string_view::npos ? std::string_view() : line.substr(equals + 1));
+    if (key == "from") {
+      if (value.empty()) continue;
+      const FormatRow* row = FindDrumMapFormat(value);
+      if (row == nullptr || row->read == nullptr) {
+        reason = "unknown input format '" + value + "'";
+        return false;
+      }
+      options.input.format = row;
+    } else if (key == "model") {
+      options.input.read.model = value;
+    } else if (key == "list") {
+      options.input.read.list = value;
+    } else if (key == "name") {
+      options.name = value;
+      options.nameGiven = true;
+    } else if (key == "octave") {
+      options.octave = value == "4" ? 4 : value == "5" ? 5 : 3;
+    } else if (key == "keepPrefixes") {
+      options.input.read.keepPrefixes = value == "1";
+    } else if (key == "noteNames") {
+      options.noteNames = value != "0";
+    } else if (key == "keepOrder") {
+      options.keepOrder = value == "1";
+    } else if (key == "strict") {
+      options.strict = value == "1";
+    } else if (key == "fillGm") {
+      options.fillGeneralMidi = value == "1";
+    }
+  }
+  options.input.read.octaveOfNote60 = options.octave;
+  return true;
+}
+
+void AppendJsonString(std::string& out, std::string_view text) {
+  out += '"';
+  for (const char c : text) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (u < 0x20) {
+      static const char kHex[] = "0123456789abcdef";
+      out += "\\u00";
+      out += kHex[u >> 4];
+      out += kHex[u & 15];
+    } else {
+      out += c;
+    }
+  }
+  out += '"';
+}
+
+void AppendJsonList(std::string& out, const std::vector<std::string>& items) {
+  out += '[';
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (i > 0) out += ',';
+    AppendJsonString(out, Utf8AsIs(items[i]));
+  }
+  out += ']';
+}
+
+char* Handed(const std::string& text) {
+  char* out = static_cast<char*>(std::malloc(text.size() + 1));
+  if (out != nullptr) std::memcpy(out, text.c_str(), text.size() + 1);
+  return out;
+}
+
+std::string Refusal(const std::string& reason) {
+  std::string out = "{\"ok\":false,\"reason\":";
+  AppendJsonString(out, Utf8AsIs(reason));
+  return out + "}";
+}
+
+// Reads the input as drummap-export does, up to the map it would write.
+bool ReadForWriting(std::string_view bytes, const WebOptions& options, const std::string& stem,
+                    ReadResult& read, std::string& reason) {
+  if (!ReadMapBytes(bytes, options.input, read, reason)) return false;
+  if (options.fillGeneralMidi) FillEmptyNotesWithGeneralMidiNames(read.map);
+  const std::string noNames = NoNoteNames(read);
+  if (!noNames.empty() && HoldsNothing(read.map)) {
+    reason = noNames;
+    return false;
+  }
+  if (!noNames.empty()) read.warnings.push_back(noNames + "; only its colours and settings are converted");
+  NameTheMap(read, stem, options.nameGiven, options.name);
+  return true;
+}
+
+}  // namespace
+
+extern "C" {
+
+void* dm_alloc(int size) { return std::malloc(static_cast<std::size_t>(size > 0 ? size : 1)); }
+void dm_free(void* pointer) { std::free(pointer); }
+
+// The formats: [{name, description, extension, written, read}], in the
+// table's order.
+char* dm_formats() {
+  std::string out = "[";
+  for (const FormatRow& row : kFormats) {
+    if (out.size() > 1) out += ',';
+    out += "{\"name\":";
+    AppendJsonString(out, row.commandLineName);
+    out += ",\"description\":";
+    AppendJsonString(out, row.description);
+    out += ",\"extension\":";
+    AppendJsonString(out, row.defaultExtension);
+    out += ",\"written\":";
+    out += row.write != nullptr ? "true" : "false";
+    out += "}";
+  }
+  return Handed(out + "]");
+}
+
+// What the input holds: {ok, format, description, title, warnings, models,
+// lists, list, named, headings, rows, text} or {ok:false, reason}.
+char* dm_inspect(const std::uint8_t* bytes, int size, const char* optionsText) {
+  WebOptions options;
+  std::string reason;
+  if (!ParseOptions(optionsText, options, reason)) return Handed(Refusal(reason));
+  ReadResult read;
+  const std::string_view input(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(size));
+  if (!ReadMapBytes(input, options.input, read, reason)) return Handed(Refusal(reason));
+  const NoteTable table = NamedNoteTable(read, options.octave);
+  std::string out = "{\"ok\":true,\"format\":";
+  AppendJsonString(out, read.format->commandLineName);
+  out += ",\"description\":";
+  AppendJsonString(out, read.format->description);
+  out += ",\"title\":";
+  AppendJsonString(out, read.map.nameToUtf8(read.map.name));
+  out += ",\"warnings\":";
+  AppendJsonList(out, read.warnings);
+  out += ",\"noNames\":";
+  AppendJsonString(out, NoNoteNames(read));
+  out += ",\"models\":";
+  AppendJsonList(out, read.map.source.models);
+  out += ",\"lists\":";
+  AppendJsonList(out, read.map.source.lists);
+  out += ",\"list\":";
+  AppendJsonString(out, read.map.source.list);
+  out += ",\"named\":" + std::to_string(table.rows.size());
+  out += ",\"headings\":";
+  AppendJsonList(out, table.headings);
+  out += ",\"rows\":[";
+  for (std::size_t r = 0; r < table.rows.size(); ++r) {
+    if (r > 0) out += ',';
+    AppendJsonList(out, table.rows[r]);
+  }
+  out += "],\"text\":";
+  AppendJsonString(out, MapSummary(read, options.octave));
+  return Handed(out + "}");
+}
+
+// One output: {ok, fileName, losses, warnings} and the file's bytes in
+// *output (*outputSize bytes, freed with dm_free), or {ok:false, reason}.
+// `stem` is the input's file name without its extension.
+char* dm_convert(const std::uint8_t* bytes, int size, const char* optionsText, const char* formatName,
+                 const char* stem, std::uint8_t** output, int* outputSize) {
+  *output = nullptr;
+  *outputSize = 0;
+  WebOptions options;
+  std::string reason;
+  if (!ParseOptions(optionsText, options, reason)) return Handed(Refusal(reason));
+  const FormatRow* format = FindDrumMapFormat(std::string_view(formatName));
+  if (format == nullptr || format->write == nullptr) return Handed(Refusal("unknown format"));
+  ReadResult read;
+  const std::string_view input(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(size));
+  const std::string fileStem = options.nameGiven ? options.name : std::string(stem);
+  if (!ReadForWriting(input, options, fileStem, read, reason)) return Handed(Refusal(reason));
+  WriteOptions write;
+  write.addNoteNames = options.noteNames;
+  write.moveEmptyPadsToEnd = !options.keepOrder;
+  write.octaveOfNote60 = options.octave;
+  const std::string fileName = OutputFileName(fileStem, *format);
+  write.outputStem = std::string(FileStem(Utf8AsIs(fileName)));
+  const WriteResult result = WriteMap(read.map, *format, write);
+  if (options.strict && !result.losses.empty())
+    return Handed(Refusal("--strict: " + result.losses.front() + "; nothing is written"));
+  std::string out = "{\"ok\":true,\"fileName\":";
+  AppendJsonString(out, fileName);
+  out += ",\"losses\":";
+  AppendJsonList(out, result.losses);
+  out += ",\"warnings\":";
+  AppendJsonList(out, read.warnings);
+  out += "}";
+  *output = static_cast<std::uint8_t*>(std::malloc(result.bytes.size() + 1));
+  if (*output != nullptr) {
+    std::memcpy(*output, result.bytes.data(), result.bytes.size());
+    *outputSize = static_cast<int>(result.bytes.size());
+  }
+  return Handed(out);
+}
+
+}  // extern "C"
