@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: shellcheck on every shell script,
 # the native suite, the Debian package of drummap-export (lintian, install,
-# removal), the same suite under AddressSanitizer and UBSan, the
+# removal), the web page (its module under Node.js, the page in Chromium),
+# the same suite under AddressSanitizer and UBSan, the
 # portable core built for 32-bit x86 under qemu-i386, a fuzz run, and the
 # Windows builds under Wine.
 # Does all set-up on a fresh machine (packages, Wine prefixes, Xvfb).
@@ -84,6 +85,16 @@ run_deb() {
 step "shellcheck"; run_shellcheck
 step "native"; run_suite native
 step "Debian package of drummap-export"; run_deb
+# The web page: the core in WebAssembly against drummap-export under Node.js,
+# then the page in Chromium (the native build above is their reference).
+run_web() {
+  if ! scripts/build-web.sh; then
+    failed+=("web (build)")
+    return
+  fi
+  node --test web/tests/ || failed+=("web")
+}
+step "web page (WebAssembly under Node.js, the page in Chromium)"; run_web
 step "native, AddressSanitizer + UBSan"; run_suite asan
 # The writers' bytes on a 32-bit ABI, on every machine: Wine may not be able
 # to run the 32-bit product here (see below), qemu-i386 runs the core's tests.

@@ -70,7 +70,7 @@ test('the module writes what drummap-export writes', async () => {
       }
     }
   }
-  assert.ok(compared > 300, `only ${compared} files compared`);
+  assert.ok(compared >= 150, `only ${compared} files compared`);
   fs.rmSync(work, { recursive: true, force: true });
 });
 

@@ -1,0 +1,142 @@
+// The page in a real browser (Debian's Chromium, driven by playwright-core),
+// used as a person uses it: files chosen, formats ticked, "Convert" clicked,
+// every download taken and compared byte for byte with what drummap-export
+// writes; a refused file shows its reason; no request leaves the page's
+// origin. Screenshots go to build/web/screenshots.
+'use strict';
+const test = require('node:test');
+const assert = require('node:assert');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const { execFileSync } = require('node:child_process');
+const { chromium } = require('playwright-core');
+const fflate = require('fflate');
+const serve = require('./serve.js');
+
+const source = path.resolve(__dirname, '..', '..');
+const site = path.join(source, 'build', 'web', 'site');
+const shots = path.join(source, 'build', 'web', 'screenshots');
+const program = process.env.DRUMMAP_EXPORT || path.join(source, 'build', 'native', 'drummap-export');
+const browserPath = process.env.CHROMIUM || '/usr/bin/chromium';
+
+// The golden files, the kits and the made fixture, each under a name of its
+// own (as a person's files would be), so that every output's name is its
+// input's.
+const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'drummap-page-in-'));
+const inputs = [
+  'tests/golden/acoustic.xml', 'tests/golden/acoustic.drm', 'tests/golden/electronic.midnam',
+  'tests/golden/acoustic-reaper.txt', 'tests/golden/electronic.pitchlist', 'examples/kits/acoustic.txt',
+  'examples/kits/electronic.txt', 'tests/fixtures/xml-every-setting.drm',
+].map((file, index) => {
+  const copy = path.join(folder, `${index + 1}-${path.basename(file)}`);
+  fs.copyFileSync(path.join(source, file), copy);
+  return copy;
+});
+
+test('the page converts as drummap-export does, and nothing leaves it', async (t) => {
+  const server = await serve(site, 0);
+  const origin = `http://127.0.0.1:${server.address().port}`;
+  const browser = await chromium.launch({
+    executablePath: browserPath,
+    args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+           '--disable-component-update', '--disable-sync', '--disable-dev-shm-usage'],
+  });
+  t.after(async () => {
+    await browser.close();
+    server.close();
+  });
+  const context = await browser.newContext({ acceptDownloads: true, viewport: { width: 1000, height: 900 } });
+  const page = await context.newPage();
+  const requests = [];
+  page.on('request', (request) => requests.push(request.url()));
+  const errors = [];
+  page.on('console', (message) => { if (message.type() === 'error') errors.push(message.text()); });
+
+  const start = Date.now();
+  await page.goto(origin + '/');
+  await page.waitForSelector('body[data-ready="yes"]');
+  const loadMs = Date.now() - start;
+
+  // The check boxes carry the formats' descriptions from --help.
+  const help = execFileSync(program, ['--help']).toString();
+  const labels = await page.$$eval('#formats label', (nodes) => nodes.map((node) => node.textContent.trim()));
+  assert.strictEqual(labels.length, 5);
+  for (const label of labels) assert.ok(help.includes(label), `"${label}" is no description in --help`);
+  for (const box of await page.$$('#formats input')) await box.check();
+
+  const bad = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'drummap-page-')), 'picture.png');
+  fs.writeFileSync(bad, Buffer.from([0x89, 0x50, 0x4e, 0x47, 0, 0, 0, 0]));
+  await page.setInputFiles('#files', [...inputs, bad]);
+  await page.waitForFunction((count) => document.querySelectorAll('#inputs li').length === count, inputs.length + 1);
+  const refused = await page.textContent('#inputs li.refused');
+  assert.ok(refused.includes('picture.png') && refused.includes('binary data (line 1 holds a NUL byte)'), refused);
+
+  // What an input holds, as --show prints it.
+  await page.click('#inputs li button >> nth=7');
+  await page.waitForSelector('#details-table tbody tr');
+  const cells = await page.$$eval('#details-table tbody tr:nth-child(2) td', (nodes) => nodes.map((n) => n.textContent));
+  assert.deepStrictEqual(cells.slice(0, 4), ['12', 'C-1', 'Sub Drop', '12']);
+  fs.mkdirSync(shots, { recursive: true });
+  await page.screenshot({ path: path.join(shots, 'web-page-loaded.png'), fullPage: true });
+
+  await page.click('#convert');
+  await page.waitForSelector('#results li');
+  const links = await page.$$('#results a');
+  assert.strictEqual(links.length, inputs.length * 5);
+  const work = fs.mkdtempSync(path.join(os.tmpdir(), 'drummap-page-out-'));
+  const expected = path.join(work, 'expected');
+  fs.mkdirSync(expected);
+  // The page converts each file on its own: so does drummap-export here.
+  for (const input of inputs)
+    execFileSync(program, ['--format', 'xml,binary,midnam,reaper,pitchlist', '-o', expected + '/', input],
+                 { stdio: 'pipe' });
+  // Every download, taken as a person takes it: a browser holds back a
+  // page's downloads after ten or so, so each input gets a page of its own.
+  const downloadsFrom = async (files) => {
+    const downloadPage = await (await browser.newContext({ acceptDownloads: true })).newPage();
+    downloadPage.on('request', (request) => requests.push(request.url()));
+    await downloadPage.goto(origin + '/');
+    await downloadPage.waitForSelector('body[data-ready="yes"]');
+    for (const box of await downloadPage.$$('#formats input')) await box.check();
+    await downloadPage.setInputFiles('#files', files);
+    await downloadPage.waitForFunction((count) => document.querySelectorAll('#inputs li').length === count,
+                                       files.length);
+    await downloadPage.click('#convert');
+    await downloadPage.waitForSelector('#results li');
+    return downloadPage;
+  };
+  let compared = 0;
+  for (const input of inputs) {
+    const downloadPage = await downloadsFrom([input]);
+    for (const link of await downloadPage.$$('#results a')) {
+      const [download] = await Promise.all([downloadPage.waitForEvent('download'), link.click()]);
+      const name = download.suggestedFilename();
+      const got = fs.readFileSync(await download.path());
+      assert.ok(fs.existsSync(path.join(expected, name)), `${name}: drummap-export wrote no such file`);
+      assert.ok(got.equals(fs.readFileSync(path.join(expected, name))), `${name}: other bytes than drummap-export's`);
+      compared++;
+    }
+    await downloadPage.context().close();
+  }
+  assert.strictEqual(compared, inputs.length * 5);
+  await page.screenshot({ path: path.join(shots, 'web-page-converted.png'), fullPage: true });
+
+  // Download all, in a page of its own (a browser takes a page's download
+  // after many others for one nobody asked for): one ZIP of the same files.
+  const zipPage = await downloadsFrom(inputs);
+  const [zipDownload] = await Promise.all([zipPage.waitForEvent('download'), zipPage.click('#download-all')]);
+  const zip = fflate.unzipSync(new Uint8Array(fs.readFileSync(await zipDownload.path())));
+  assert.strictEqual(Object.keys(zip).length, inputs.length * 5);
+  for (const [name, bytes] of Object.entries(zip))
+    assert.ok(Buffer.from(bytes).equals(fs.readFileSync(path.join(expected, name))), `${name} in the ZIP`);
+
+  // A narrow screen, as a phone shows it.
+  await page.setViewportSize({ width: 360, height: 800 });
+  await page.screenshot({ path: path.join(shots, 'web-page-360.png'), fullPage: true });
+
+  const foreign = requests.filter((url) => !url.startsWith(origin) && !url.startsWith('blob:') && !url.startsWith('data:'));
+  assert.deepStrictEqual(foreign, [], 'requests to another origin');
+  assert.deepStrictEqual(errors, [], 'errors in the console');
+  console.log(`page ready in ${loadMs} ms; ${requests.length} requests, all to ${origin}`);
+});
