@@ -143,6 +143,20 @@ TEST(Trust, MessagesAreUtf8) {
   }
 }
 
+// A title taken from a long UTF-8 file name is cut before a character, never
+// inside one, and read back as UTF-8.
+TEST(Trust, TitlesFromLongFileNamesAreCutOnACharacter) {
+  test::TempDir dir;
+  std::string name = "x";
+  for (int i = 0; i < 30; ++i) name += "\xC3\xA9";  // 61 bytes: the cut falls inside an é
+  test::WriteBytes(dir.File(name + ".txt"), "36 Kick\n");
+  const Result r = Export({"--format", "reaper", "-o", "-", dir.File(name + ".txt")});
+  EXPECT_EQ(r.status, 0) << r.err;
+  const std::string title = r.out.substr(2, r.out.find('\n') - 2);
+  EXPECT_TRUE(IsValidUtf8(title)) << title;
+  EXPECT_EQ(title, name.substr(0, 55));  // x and 27 whole é
+}
+
 // Where the content picks a format, a refusal says which it took, and text
 // that may be a kit how to read it as one.
 TEST(Trust, RefusalsSayWhatTheFileWasTakenFor) {
