@@ -291,7 +291,8 @@ export_with_host() {
 
 # Setup's window, for interactive runs.
 setup_title() { echo "Korvat DrumMap Export $1 Setup"; }
-# Starts Setup with its pages and goes through them up to "Install".
+# Starts Setup with its pages and goes through them (welcome, components,
+# folder) up to "Install".
 start_interactive() {  # TITLE SETUP [ARGS]
   local title=$1
   shift
@@ -299,7 +300,13 @@ start_interactive() {  # TITLE SETUP [ARGS]
   setup_pid=$!
   background+=("$setup_pid")
   tool press "$title" 1 || fail "no welcome page"  # Next
-  tool wait-text "$title" 1 "&Install" || fail "no folder page"
+  # Next on the components page (the PATH left unticked) once it is showing;
+  # the button reads "Next" there as on the welcome page, so the folder
+  # page's "Install" tells the pages apart.
+  if ! tool --timeout 3 wait-text "$title" 1 "&Install" 2>/dev/null; then
+    tool press "$title" 1 || fail "no components page"
+    tool wait-text "$title" 1 "&Install" || fail "no folder page"
+  fi
   tool press "$title" 1 || fail "cannot press Install"
 }
 # Waits for the interactive Setup started last; its exit status in $status.
