@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the release archive of the shipped product (preset mingw, i686) with
-# CPack and checks it: exactly the module, INSTALL.txt and the two scripts;
-# the module a stripped 32-bit DLL that imports only system DLLs and exports
-# its entry points; the text files with CR LF line ends; and register.cmd /
+# CPack and checks it: exactly the module, drummap-export.exe, INSTALL.txt and
+# the two scripts; the module a stripped 32-bit DLL that imports only system
+# DLLs and exports its entry points; the text files with CR LF line ends; and register.cmd /
 # unregister.cmd registering and unregistering the module beside them under
 # Wine, from a folder whose name has spaces and parentheses.
 # Then the Setup program (target setup): a 32-bit NSIS program around the
