@@ -35,10 +35,13 @@ add_custom_command(OUTPUT ${deb_dir}/drummap-export.1.gz
   DEPENDS drummap-export ${h2m}
   COMMENT "Generating the manual page drummap-export.1"
   VERBATIM)
-# Debian's changelog.gz of a native package: ours as it is.
+# The changelog of a native package, in Debian's form: made from
+# CHANGELOG.md, one entry per released version.
 add_custom_command(OUTPUT ${deb_dir}/changelog.gz
-  COMMAND ${DRUMMAP_GZIP} -9nc ${CMAKE_SOURCE_DIR}/CHANGELOG.md > ${deb_dir}/changelog.gz
-  DEPENDS ${CMAKE_SOURCE_DIR}/CHANGELOG.md
+  COMMAND ${CMAKE_SOURCE_DIR}/scripts/debian-changelog.sh ${CMAKE_SOURCE_DIR}/CHANGELOG.md
+          "${DRUMMAP_DEB_MAINTAINER}" > ${deb_dir}/changelog
+  COMMAND ${DRUMMAP_GZIP} -9nf ${deb_dir}/changelog
+  DEPENDS ${CMAKE_SOURCE_DIR}/CHANGELOG.md ${CMAKE_SOURCE_DIR}/scripts/debian-changelog.sh
   VERBATIM)
 add_custom_target(drummap-export-deb-files ALL DEPENDS ${deb_dir}/drummap-export.1.gz ${deb_dir}/changelog.gz)
 
