@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Checks the Debian package of drummap-export as Debian would and as a user
-# meets it: lintian finds no error; the package holds exactly its files;
-# `dpkg -i` installs it on this machine with the dependencies that
-# dpkg-shlibdeps gave it; the installed program runs, converts a golden
+# meets it: lintian finds no error or warning; the package holds exactly
+# its files; `dpkg -i` installs it on this machine with the dependencies
+# that dpkg-shlibdeps gave it; the installed program runs, converts a golden
 # file, has a manual page that shows every option of its --help, and bash
 # completes its options, format names and other values; `dpkg -r` removes
 # it and nothing of it remains.
@@ -39,8 +39,8 @@ trap cleanup EXIT
 # --- The package as Debian checks it.
 # (As root, lintian says that it would rather not be; it only reads the
 # package.)
-lintian_out=$(lintian --fail-on error --tag-display-limit 0 "$deb" 2>&1 |
-  { grep -v 'running with root privileges' || true; }) || fail "lintian finds errors:"$'\n'"$lintian_out"
+lintian_out=$(lintian --fail-on error,warning --tag-display-limit 0 "$deb" 2>&1 |
+  { grep -v 'running with root privileges' || true; }) || fail "lintian finds errors or warnings:"$'\n'"$lintian_out"
 echo "lintian: ${lintian_out:-no findings}"
 
 expected="./usr/bin/drummap-export
