@@ -17,7 +17,6 @@
 #include "formats/map_summary.h"
 #include "model/general_midi_percussion.h"
 #include "model/name_text.h"
-#include "writers/note_list.h"
 
 namespace {
 
@@ -126,18 +125,9 @@ bool WriteInput(const std::string& input, const std::string& stem, const ReadRes
               gaveWay + " is another file of this run; nothing is written over it");
     DrumMap map = read.map;
     if (format->format == DrumMapFormat::kMidiNameDocument) {
-      // Ardour keeps one device per model: each document of a run names its
-      // own.
       WriteOptions write;
       if (path != "-") write.outputStem = std::string(FileStem(Utf8AsIs(path)));
-      const std::string title = NoteNamesTitle(map, write);
-      std::string model = title;
-      for (int n = 2; models.count(model) != 0; ++n) model = title + " (" + std::to_string(n) + ")";
-      models.insert(model);
-      if (model != title) {
-        map.name = model;
-        map.nameToUtf8 = &Utf8AsIs;
-      }
+      GiveTheDocumentAModelOfItsOwn(map, write, models);
     }
     if (WriteOne(input, map, *format, path, options, out, err))
       targets.Written(path);

@@ -3,6 +3,7 @@
 #include "formats/detection.h"
 #include "model/name_text.h"
 #include "readers/kit_text.h"
+#include "writers/note_list.h"
 
 std::string TriedFormats() {
   std::string text;
@@ -61,4 +62,17 @@ WriteResult WriteMap(const DrumMap& map, const FormatRow& format, const WriteOpt
   result.bytes = format.write(map, options);
   result.losses = LossesWriting(map, format.holds, options);
   return result;
+}
+
+std::string GiveTheDocumentAModelOfItsOwn(DrumMap& map, const WriteOptions& options,
+                                          std::set<std::string>& models) {
+  const std::string title = NoteNamesTitle(map, options);
+  std::string model = title;
+  for (int n = 2; models.count(model) != 0; ++n) model = title + " (" + std::to_string(n) + ")";
+  models.insert(model);
+  if (model != title) {
+    map.name = model;
+    map.nameToUtf8 = &Utf8AsIs;
+  }
+  return model;
 }

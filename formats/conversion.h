@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,6 +45,13 @@ struct WriteResult {
 void NameTheMap(ReadResult& read, const std::string& stem, bool nameGiven, const std::string& name);
 
 WriteResult WriteMap(const DrumMap& map, const FormatRow& format, const WriteOptions& options);
+
+// Ardour keeps one device per model: before a MIDI name document is written,
+// gives `map` a model that no other document of the same run (`models`)
+// has, its title or else the title with " (2)", " (3)", ..., and adds it to
+// `models`. Returns the model, UTF-8.
+std::string GiveTheDocumentAModelOfItsOwn(DrumMap& map, const WriteOptions& options,
+                                          std::set<std::string>& models);
 
 // "the binary and the XML drum map, ..., kit text": the formats tried by
 // content, for the message about a file that is none of them.

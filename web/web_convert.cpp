@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,7 +23,8 @@
 namespace {
 
 // The options, as "key=value" lines: from, model, list, name, octave,
-// keepPrefixes, noteNames, keepOrder, strict, fillGm.
+// keepPrefixes, noteNames, keepOrder, strict, fillGm, and modelTaken once
+// for each model that the conversion's other MIDI name documents have.
 struct WebOptions {
   InputSettings input;
   std::string name = "Untitled";
@@ -32,6 +34,7 @@ struct WebOptions {
   bool strict = false;
   bool fillGeneralMidi = false;
   int octave = 3;
+  std::set<std::string> modelsTaken;
 };
 
 bool ParseOptions(std::string_view text, WebOptions& options, std::string& reason) {
@@ -70,6 +73,8 @@ bool ParseOptions(std::string_view text, WebOptions& options, std::string& reaso
       options.strict = value == "1";
     } else if (key == "fillGm") {
       options.fillGeneralMidi = value == "1";
+    } else if (key == "modelTaken") {
+      options.modelsTaken.insert(value);
     }
   }
   options.input.read.octaveOfNote60 = options.octave;
@@ -218,11 +223,18 @@ char* dm_convert(const std::uint8_t* bytes, int size, const char* optionsText, c
   write.octaveOfNote60 = options.octave;
   const std::string fileName = OutputFileName(fileStem, *format);
   write.outputStem = std::string(FileStem(Utf8AsIs(fileName)));
+  std::string model;
+  if (format->format == DrumMapFormat::kMidiNameDocument)
+    model = GiveTheDocumentAModelOfItsOwn(read.map, write, options.modelsTaken);
   const WriteResult result = WriteMap(read.map, *format, write);
   if (options.strict && !result.losses.empty())
     return Handed(Refusal("--strict: " + result.losses.front() + "; nothing is written"));
   std::string out = "{\"ok\":true,\"fileName\":";
   AppendJsonString(out, fileName);
+  if (!model.empty()) {
+    out += ",\"model\":";
+    AppendJsonString(out, model);
+  }
   out += ",\"losses\":";
   AppendJsonList(out, result.losses);
   out += ",\"warnings\":";

@@ -102,11 +102,15 @@ function convert() {
   const list = $('results');
   list.textContent = '';
   const taken = new Set();
+  // Ardour keeps one device per model: each MIDI name document of a run
+  // names its own, as on the command line.
+  const models = [];
   for (const input of inputs) {
     input.losses = [];
     if (!input.info.ok) continue;
     for (const format of chosen) {
-      const result = core.convert(input.bytes, options(), format, input.stem);
+      const result = core.convert(input.bytes, { ...options(), modelTaken: models }, format, input.stem);
+      if (result.model !== undefined) models.push(result.model);
       const item = document.createElement('li');
       if (!result.ok) {
         item.classList.add('refused');

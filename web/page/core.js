@@ -20,8 +20,10 @@
       module._dm_free(pointer);
       return JSON.parse(text);
     }
+    // "key=value" lines; a list gives a line for each of its values.
     function optionsText(options) {
       return Object.entries(options || {})
+        .flatMap(([key, value]) => (Array.isArray(value) ? value : [value]).map((one) => [key, one]))
         .filter(([, value]) => value !== undefined && value !== null && value !== '')
         .map(([key, value]) => key + '=' + (value === true ? '1' : value === false ? '0' : String(value)))
         .join('\n');
@@ -43,8 +45,10 @@
           module._dm_free(opts);
         }
       },
-      // One converted file: {ok, fileName, losses, warnings, bytes}, or
-      // {ok: false, reason}. `stem` is the input's name without its extension.
+      // One converted file: {ok, fileName, model, losses, warnings, bytes},
+      // or {ok: false, reason}; `model` only for a MIDI name document, which
+      // takes none of `options.modelTaken`. `stem` is the input's name
+      // without its extension.
       convert(bytes, options, format, stem) {
         const input = bytesIn(bytes);
         const opts = stringIn(optionsText(options));

@@ -87,10 +87,15 @@ test('the page converts as drummap-export does, and nothing leaves it', async (t
   const work = fs.mkdtempSync(path.join(os.tmpdir(), 'drummap-page-out-'));
   const expected = path.join(work, 'expected');
   fs.mkdirSync(expected);
-  // The page converts each file on its own: so does drummap-export here.
+  // Each input on a page of its own below, so drummap-export gets each on
+  // its own too; the ZIP holds all of them from one page, as one run.
   for (const input of inputs)
     execFileSync(program, ['--format', 'xml,binary,midnam,reaper,pitchlist', '-o', expected + '/', input],
                  { stdio: 'pipe' });
+  const expectedAll = path.join(work, 'expected-all');
+  fs.mkdirSync(expectedAll);
+  execFileSync(program, ['--format', 'xml,binary,midnam,reaper,pitchlist', '-o', expectedAll + '/', ...inputs],
+               { stdio: 'pipe' });
   // Every download, taken as a person takes it: a browser holds back a
   // page's downloads after ten or so, so each input gets a page of its own.
   const downloadsFrom = async (files) => {
@@ -123,13 +128,17 @@ test('the page converts as drummap-export does, and nothing leaves it', async (t
   await page.screenshot({ path: path.join(shots, 'web-page-converted.png'), fullPage: true });
 
   // Download all, in a page of its own (a browser takes a page's download
-  // after many others for one nobody asked for): one ZIP of the same files.
+  // after many others for one nobody asked for): one ZIP of the same files,
+  // whose MIDI name documents name models of their own, as one run's do.
   const zipPage = await downloadsFrom(inputs);
   const [zipDownload] = await Promise.all([zipPage.waitForEvent('download'), zipPage.click('#download-all')]);
   const zip = fflate.unzipSync(new Uint8Array(fs.readFileSync(await zipDownload.path())));
   assert.strictEqual(Object.keys(zip).length, inputs.length * 5);
   for (const [name, bytes] of Object.entries(zip))
-    assert.ok(Buffer.from(bytes).equals(fs.readFileSync(path.join(expected, name))), `${name} in the ZIP`);
+    assert.ok(Buffer.from(bytes).equals(fs.readFileSync(path.join(expectedAll, name))), `${name} in the ZIP`);
+  const models = Object.entries(zip).filter(([name]) => name.endsWith('.midnam'))
+    .map(([, bytes]) => /<Model>(.*?)<\/Model>/.exec(Buffer.from(bytes).toString())[1]);
+  assert.strictEqual(new Set(models).size, inputs.length, `models in the ZIP: ${models.join(', ')}`);
 
   // A narrow screen, as a phone shows it.
   await page.setViewportSize({ width: 360, height: 800 });
