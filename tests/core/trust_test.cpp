@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -149,8 +150,11 @@ TEST(Trust, TitlesFromLongFileNamesAreCutOnACharacter) {
   test::TempDir dir;
   std::string name = "x";
   for (int i = 0; i < 30; ++i) name += "\xC3\xA9";  // 61 bytes: the cut falls inside an é
-  test::WriteBytes(dir.File(name + ".txt"), "36 Kick\n");
-  const Result r = Export({"--format", "reaper", "-o", "-", dir.File(name + ".txt")});
+  // The path joined as bytes and the file made through a UTF-8 path: on
+  // Windows a path object takes a plain string for the code page.
+  const std::string file = dir.path().string() + "/" + name + ".txt";
+  std::ofstream(std::filesystem::u8path(file), std::ios::binary) << "36 Kick\n";
+  const Result r = Export({"--format", "reaper", "-o", "-", file});
   EXPECT_EQ(r.status, 0) << r.err;
   const std::string title = r.out.substr(2, r.out.find('\n') - 2);
   EXPECT_TRUE(IsValidUtf8(title)) << title;
