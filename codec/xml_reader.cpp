@@ -421,6 +421,12 @@ bool ParseBoundedInt(std::string_view text, int low, int high, int& value) {
   return true;
 }
 
+bool RootElementIs(const XmlElement& root, std::string_view name, std::string& reason) {
+  if (root.name == name) return true;
+  reason = "the root element is <" + root.name + ">, not <" + std::string(name) + ">";
+  return false;
+}
+
 bool NoteNumberAttribute(const XmlElement& element, std::string_view attribute, const char* what, int& note,
                          std::string& reason) {
   const std::string* number = element.Attribute(attribute);

@@ -47,5 +47,9 @@ bool ParseXml(std::string_view bytes, XmlText text, XmlElement& root, std::strin
 bool NoteNumberAttribute(const XmlElement& element, std::string_view attribute, const char* what, int& note,
                          std::string& reason);
 
+// True when `root` is the element `name`; else false with a reason that
+// names both.
+bool RootElementIs(const XmlElement& root, std::string_view name, std::string& reason);
+
 // An integer written in decimal with an optional '-', within [low, high].
 bool ParseBoundedInt(std::string_view text, int low, int high, int& value);

@@ -98,10 +98,7 @@ bool ReadMidiNameDocument(const XmlElement& root, const ReadOptions& options, Dr
                           std::string& reason) {
   map = DrumMapInput();
   map.prefix = NotePrefix::kBracketed;
-  if (root.name != "MIDINameDocument") {
-    reason = "the root element is <" + root.name + ">, not <MIDINameDocument>";
-    return false;
-  }
+  if (!RootElementIs(root, "MIDINameDocument", reason)) return false;
   // Devices: each master device, and each device that extends one, with its
   // models.
   const XmlElement* device = nullptr;

@@ -149,7 +149,8 @@ Columns FindColumns(const Table& table, std::int32_t octave) {
     if (header)
       for (const int c : candidates)
         if (static_cast<std::size_t>(c) < table.rows[0].size() &&
-            HeadingIs(table.rows[0][static_cast<std::size_t>(c)], {"note", "pitch", "key", "midi", "number"})) {
+            HeadingIs(table.rows[0][static_cast<std::size_t>(c)],
+                      {"note", "pitch", "key", "midi", "number"})) {
           columns.note = c;
           break;
         }

@@ -28,10 +28,7 @@ std::optional<std::uint32_t> Colour(const std::string* text) {
 bool ReadPitchList(const XmlElement& root, DrumMapInput& map, std::string& reason) {
   map = DrumMapInput();
   map.prefix = NotePrefix::kBracketed;
-  if (root.name != "Music.PitchNameList") {
-    reason = "the root element is <" + root.name + ">, not <Music.PitchNameList>";
-    return false;
-  }
+  if (!RootElementIs(root, "Music.PitchNameList", reason)) return false;
   if (const std::string* title = root.Attribute("title")) map.mapName = *title;
   for (const XmlElement& pitch : root.children) {
     if (pitch.name != "Music.PitchName") continue;

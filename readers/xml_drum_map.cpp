@@ -88,10 +88,7 @@ Item ReadItem(const XmlElement& item, DrumMapInput& map) {
 bool ReadXmlDrumMap(const XmlElement& root, DrumMapInput& map, std::string& reason) {
   map = DrumMapInput();
   map.prefix = NotePrefix::kBracketed;
-  if (root.name != "DrumMap") {
-    reason = "the root element is <" + root.name + ">, not <DrumMap>";
-    return false;
-  }
+  if (!RootElementIs(root, "DrumMap", reason)) return false;
   if (const std::string* name = Value(root, "string", "Name")) map.mapName = *name;
   for (const XmlElement& list : root.children) {
     const std::string* listName = list.Attribute("name");
