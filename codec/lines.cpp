@@ -66,3 +66,12 @@ bool ParseNoteName(std::string_view text, std::int32_t octaveOfNote60, int& note
   note = value;
   return true;
 }
+
+std::string JoinedWithAnd(const std::vector<const char*>& words) {
+  std::string text;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    if (i > 0) text += i + 1 == words.size() ? " and " : ", ";
+    text += words[i];
+  }
+  return text;
+}

@@ -18,6 +18,9 @@ std::string_view TrimBlanks(std::string_view text);
 
 bool IsBlank(char c);
 
+// "a", "a and b", "a, b and c".
+std::string JoinedWithAnd(const std::vector<const char*>& words);
+
 // A note number 0-127 written in decimal, nothing else. False for anything
 // else, also for a number out of range.
 bool ParseNoteNumber(std::string_view text, int& note);

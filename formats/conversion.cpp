@@ -1,22 +1,18 @@
 #include "formats/conversion.h"
 
+#include "codec/lines.h"
 #include "formats/detection.h"
 #include "model/name_text.h"
 #include "readers/kit_text.h"
 #include "writers/note_list.h"
 
 std::string TriedFormats() {
-  std::string text;
   const Detection order[] = {Detection::kMagic, Detection::kXmlRoot, Detection::kText, Detection::kFallback};
   std::vector<const char*> names;
   for (const Detection detection : order)
     for (const FormatRow& row : kFormats)
       if (row.detection == detection) names.push_back(row.triedName);
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    if (i > 0) text += i + 1 == names.size() ? " and " : ", ";
-    text += names[i];
-  }
-  return text;
+  return JoinedWithAnd(names);
 }
 
 bool ReadMapBytes(std::string_view bytes, const InputSettings& settings, ReadResult& result,

@@ -2,20 +2,12 @@
 
 #include <cstring>
 
+#include "codec/lines.h"
 #include "model/note_name.h"
 
 namespace {
 
 std::string Notes(int count) { return std::to_string(count) + (count == 1 ? " note" : " notes"); }
-
-std::string JoinedWithAnd(const std::vector<const char*>& words) {
-  std::string text;
-  for (std::size_t i = 0; i < words.size(); ++i) {
-    if (i > 0) text += i + 1 == words.size() ? " and " : ", ";
-    text += words[i];
-  }
-  return text;
-}
 
 }  // namespace
 
