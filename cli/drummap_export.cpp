@@ -75,13 +75,8 @@ std::string IsAnInput(const std::string& path, const std::string& input, const F
 // file is formed in memory and goes out in one piece. What the format
 // cannot hold is said first; with --strict nothing is written then.
 bool WriteOne(const std::string& input, const DrumMap& map, const FormatRow& format, const std::string& path,
-              const Options& options, std::ostream& out, std::ostream& err) {
+              const WriteOptions& write, const Options& options, std::ostream& out, std::ostream& err) {
   const bool toStandardOutput = path == "-";
-  WriteOptions write;
-  write.addNoteNames = options.noteNames;
-  write.moveEmptyPadsToEnd = options.moveEmptyPads;
-  write.octaveOfNote60 = options.octaveOfNote60;
-  if (!toStandardOutput) write.outputStem = std::string(FileStem(Utf8AsIs(path)));
   const WriteResult result = WriteMap(map, format, write);
   const std::string shownPath = InputName(input) + " -> " + (toStandardOutput ? "standard output" : path);
   for (const std::string& loss : result.losses) {
@@ -123,13 +118,14 @@ bool WriteInput(const std::string& input, const std::string& stem, const ReadRes
     if (!gaveWay.empty())
       Warning(err, InputName(input) + " -> " + path,
               gaveWay + " is another file of this run; nothing is written over it");
+    WriteOptions write;
+    write.addNoteNames = options.noteNames;
+    write.moveEmptyPadsToEnd = options.moveEmptyPads;
+    write.octaveOfNote60 = options.octaveOfNote60;
+    if (path != "-") write.outputStem = std::string(FileStem(Utf8AsIs(path)));
     DrumMap map = read.map;
-    if (format->format == DrumMapFormat::kMidiNameDocument) {
-      WriteOptions write;
-      if (path != "-") write.outputStem = std::string(FileStem(Utf8AsIs(path)));
-      GiveTheDocumentAModelOfItsOwn(map, write, models);
-    }
-    if (WriteOne(input, map, *format, path, options, out, err))
+    if (format->format == DrumMapFormat::kMidiNameDocument) GiveTheDocumentAModelOfItsOwn(map, write, models);
+    if (WriteOne(input, map, *format, path, write, options, out, err))
       targets.Written(path);
     else
       ok = false;
