@@ -56,6 +56,80 @@ std::string FormatList() {
   return text;
 }
 
+// `text` broken into lines of at most 79 columns at its spaces.
+std::string Wrapped(const std::string& text) {
+  std::string out, line;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find(' ', start);
+    if (end == std::string::npos) end = text.size();
+    const std::string word = text.substr(start, end - start);
+    if (!line.empty() && line.size() + 1 + word.size() > 79) {
+      out += line + "\n";
+      line.clear();
+    }
+    line += (line.empty() ? "" : " ") + word;
+    start = end + 1;
+  }
+  return out + line + "\n";
+}
+
+// How the kind of an input is found, in the order the rows are tried
+// (formats/detection.cpp), and where the map's name comes from.
+std::string InputsText() {
+  std::string readOnly;
+  for (const FormatRow* row : ReadFormats())
+    if (row->write == nullptr)
+      readOnly += std::string(readOnly.empty() ? " and " : ", ") + row->commandLineName + " (" +
+                  row->description + ")";
+  std::string order, xmlRoots;
+  std::vector<const FormatRow*> xmlRows;
+  for (const FormatRow& row : kFormats)
+    if (row.detection == Detection::kXmlRoot) xmlRows.push_back(&row);
+  for (std::size_t i = 0; i < xmlRows.size(); ++i)
+    xmlRoots += (i == 0                    ? ""
+                 : i + 1 == xmlRows.size() ? " or "
+                                           : ", ") +
+                std::string("<") + xmlRows[i]->xmlRoot + ">";
+  for (const Detection detection :
+       {Detection::kMagic, Detection::kXmlRoot, Detection::kText, Detection::kFallback}) {
+    if (detection == Detection::kXmlRoot) {
+      order += "XML, a file beginning with '<' (its root element: " + xmlRoots + "); ";
+      continue;
+    }
+    for (const FormatRow& row : kFormats)
+      if (row.detection == detection && row.recognisedBy != nullptr)
+        order += std::string(detection == Detection::kFallback ? "else " : "") + row.commandLineName + ", " +
+                 row.recognisedBy + "; ";
+  }
+  order.resize(order.size() - 2);
+  std::string names;
+  for (const FormatRow* row : ReadFormats())
+    if (row->mapNameFrom != nullptr) names += std::string(names.empty() ? "" : ", ") + row->mapNameFrom;
+  return Wrapped(
+             "Formats written in UTF-8 take an input whose names are valid UTF-8 as it is, any other as "
+             "Windows-1252; so is the map's name, on its own. drummap-export reads every format above" +
+             readOnly +
+             ". Notes in tables are numbers 0-127 or names such as C1 or D#2 in the convention of "
+             "--octave-of-note-60. The kind of file is found from its content, never its name, in this "
+             "order: " +
+             order +
+             ". A kit whose every name begins with a number 0-127 and a blank therefore reads as REAPER note "
+             "names: give --from kit. A file that is none of them (binary data, an XML file of another "
+             "kind) is refused. Every note 0-127 keeps its name, and its settings (output note, channel, "
+             "mute, display note, head symbol, voice), colour and place in the list where the output holds "
+             "them; what an output cannot hold is said in one line for each kind (an error with --strict). "
+             "Of a note named twice the first name counts, with a warning. A name that begins with its own "
+             "note's name as \"Add note names\" writes it ([C0]Kick, or C0Kick in the binary map) loses that "
+             "prefix. The map's name is NAME, else the one the file gives (" +
+             names + "), else the file's name without its extension; a kit's is Untitled.") +
+         "Files dropped on drummap-export.exe in Explorer (it starts on a console of\n"
+         "its own, with only files as arguments) are each converted into every other\n"
+         "format, next to the file, and the window stays open until a key is pressed.\n"
+         "Exit status: 0 written, 1 an input could not be read or a file could not be\n"
+         "written (the other inputs are still written), 2 a usage error.";
+}
+
 const FormatRow* FindReadFormat(const std::string& name) {
   const FormatRow* row = FindDrumMapFormat(name);
   return row != nullptr && row->read != nullptr ? row : nullptr;
@@ -67,38 +141,7 @@ void DefineCommandLine(CLI::App& app, Options& options) {
   app.description(
       "Writes a drum map or a note-name file for the notes named in each INPUT: a kit,\n"
       "or a drum map or note-name file of any format it writes, or a table.");
-  app.footer(FormatList() +
-             "midnam, reaper and pitchlist list the named notes in note order and are\n"
-             "written in UTF-8: an input whose names are valid UTF-8 is taken as it is,\n"
-             "any other as Windows-1252; so is the map's name, on its own.\n"
-             "Inputs: a kit is a text file with one pad name a line, pad 0 (note 24) first.\n"
-             "drummap-export also reads every format above and csv, a CSV or TSV table of\n"
-             "note and name (a note 0-127 or a name such as C1 or D#2 in the convention of\n"
-             "--octave-of-note-60; an optional header row). The kind of file is found from\n"
-             "its content, never its name, in this order: binary, a file beginning with\n"
-             "D103; XML, a file beginning with '<' (its root element: <DrumMap>,\n"
-             "<MIDINameDocument> or <Music.PitchNameList>); reaper, when the first line\n"
-             "that is not empty is a comment (# or //) or when every line that is not empty\n"
-             "is a note number 0-127, blanks and a name (or a comment or a CC line); csv,\n"
-             "when every line holds a TAB, semicolon or comma and a column holds notes, or\n"
-             "the rows are of one width; else a kit. A kit whose every name begins with a\n"
-             "number 0-127 and a blank therefore reads as REAPER note names: give --from\n"
-             "kit. A file that is none of them (binary data, an XML file of another kind)\n"
-             "is refused. Every note 0-127 keeps its name, and its settings (output note,\n"
-             "channel, mute, display note, head symbol, voice), colour and place in the\n"
-             "list where the output holds them; what an output cannot hold is said in one\n"
-             "line for each kind (an error with --strict). Of a note named twice the first\n"
-             "name counts, with a warning. A name that begins with its own note's name as\n"
-             "\"Add note names\" writes it ([C0]Kick, or C0Kick in the binary map) loses\n"
-             "that prefix. The map's name is NAME, else the one the file gives (the XML\n"
-             "map's name, the document's model, the pitch list's title, REAPER's first\n"
-             "comment line), else the file's name without its extension; a kit's is\n"
-             "Untitled.\n"
-             "Files dropped on drummap-export.exe in Explorer (it starts on a console of\n"
-             "its own, with only files as arguments) are each converted into every other\n"
-             "format, next to the file, and the window stays open until a key is pressed.\n"
-             "Exit status: 0 written, 1 an input could not be read or a file could not be\n"
-             "written (the other inputs are still written), 2 a usage error.");
+  app.footer(FormatList() + InputsText());
   // As before CLI11: an option given twice takes its last value.
   app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
   app.set_help_flag("-h,--help", "print this help and exit")->disable_flag_override();
@@ -145,8 +188,8 @@ void DefineCommandLine(CLI::App& app, Options& options) {
                  "an extending device's (default: the document's first device)")
       ->type_name("MODEL");
   app.add_option("--list", options.input.read.list,
-                 "MIDI name documents: read the note-name list of this name (default: the one\n"
-                 "the device uses for channel 10, else its first; --show lists them)")
+                 "files with several note-name lists: read the list of this name (default: the\n"
+                 "one the device or drum instrument uses, else the first; --show lists them)")
       ->type_name("NAME");
   app.add_flag("--show", options.show,
                "print what each INPUT holds (format, title, models and lists, its named\n"

@@ -49,8 +49,10 @@ constexpr FormatHolds kPitchListHolds{false, false, false, false, false, false, 
 // title; each of the other sequencers' files is saved under its own.
 template <bool kReading, auto function>
 constexpr auto Reading() {
-  if constexpr (kReading) return function;
-  else return decltype(function){nullptr};
+  if constexpr (kReading)
+    return function;
+  else
+    return decltype(function){nullptr};
 }
 
 }  // namespace format_rows
@@ -62,28 +64,40 @@ template <bool kReading>
 constexpr std::array<FormatRow, kFormatCount> FormatRows() {
   using namespace format_rows;
   return {{
-    {DrumMapFormat::kXml, "xml", "the XML drum map", "drm", "the XML drum map", Detection::kXmlRoot,
-     "DrumMap", nullptr, Reading<kReading, &ReadNotes<&ReadXmlDrumMap>>(), &WriteXmlDrumMap, kXmlHolds, "KorvatVQ/VL (XML Style)",
-     "Korvat drum map(*.drm)", "*.drm", "Save a Korvat drum map file..."},
-    {DrumMapFormat::kBinary, "binary", "the binary drum map", "drm", "the binary drum map", Detection::kMagic,
-     nullptr, Reading<kReading, &LooksBinary>(), Reading<kReading, &ReadNotes<&ReadBinaryDrumMap>>(), &WriteBinaryDrumMap, kBinaryHolds, "Korvat 5.x",
-     "Korvat drum map(*.drm)", "*.drm", "Save a Korvat drum map file...", " (5.x)"},
-    {DrumMapFormat::kMidiNameDocument, "midnam", "a MIDI name document", "midnam", "MIDI name document",
-     Detection::kXmlRoot, "MIDINameDocument", nullptr, Reading<kReading, &ReadNotes<&ReadMidiNameDocument>>(),
-     &WriteMidiNameDocument, kNamesOnly, "MIDI name document (.midnam)", "MIDI name document (*.midnam)",
-     "*.midnam", "Save a MIDI name document..."},
-    {DrumMapFormat::kReaperNoteNames, "reaper", "REAPER note names", "txt", "REAPER note names",
-     Detection::kText, nullptr, Reading<kReading, &LooksReaper>(), Reading<kReading, &ReadNotes<&ReadReaperNoteNames>>(), &WriteReaperNoteNames,
-     kNamesOnly, "REAPER note names (.txt)", "REAPER note names (*.txt)", "*.txt",
-     "Save REAPER note names..."},
-    {DrumMapFormat::kPitchList, "pitchlist", "a Studio One pitch list", "pitchlist", "pitch list",
-     Detection::kXmlRoot, "Music.PitchNameList", nullptr, Reading<kReading, &ReadNotes<&ReadPitchList>>(), &WritePitchList,
-     kPitchListHolds, "Studio One pitch list (.pitchlist)", "Studio One pitch list (*.pitchlist)",
-     "*.pitchlist", "Save a Studio One pitch list..."},
-    {DrumMapFormat::kKit, "kit", "kit text, one pad name a line", "txt", "kit text", Detection::kFallback,
-     nullptr, nullptr, Reading<kReading, &ReadKitText>(), nullptr, kNamesOnly, nullptr, nullptr, nullptr, nullptr},
-    {DrumMapFormat::kTable, "csv", "a CSV or TSV table of note and name", "csv", "CSV/TSV table",
-     Detection::kText, nullptr, Reading<kReading, &LooksLikeNoteTable>(), Reading<kReading, &ReadNotes<&ReadNoteTable>>(), nullptr, kNamesOnly, nullptr,
-     nullptr, nullptr, nullptr},
-}};
+      {DrumMapFormat::kXml, "xml", "the XML drum map", "drm", "the XML drum map", Detection::kXmlRoot,
+       "DrumMap", nullptr, nullptr, "the XML map's name", Reading<kReading, &ReadNotes<&ReadXmlDrumMap>>(),
+       &WriteXmlDrumMap, kXmlHolds, "KorvatVQ/VL (XML Style)", "Korvat drum map(*.drm)", "*.drm",
+       "Save a Korvat drum map file..."},
+      {DrumMapFormat::kBinary, "binary", "the binary drum map", "drm", "the binary drum map",
+       Detection::kMagic, nullptr, Reading<kReading, &LooksBinary>(), "a file beginning with D103", nullptr,
+       Reading<kReading, &ReadNotes<&ReadBinaryDrumMap>>(), &WriteBinaryDrumMap, kBinaryHolds, "Korvat 5.x",
+       "Korvat drum map(*.drm)", "*.drm", "Save a Korvat drum map file...", " (5.x)"},
+      {DrumMapFormat::kMidiNameDocument, "midnam", "a MIDI name document", "midnam", "MIDI name document",
+       Detection::kXmlRoot, "MIDINameDocument", nullptr, nullptr, "the document's model",
+       Reading<kReading, &ReadNotes<&ReadMidiNameDocument>>(), &WriteMidiNameDocument, kNamesOnly,
+       "MIDI name document (.midnam)", "MIDI name document (*.midnam)", "*.midnam",
+       "Save a MIDI name document..."},
+      {DrumMapFormat::kReaperNoteNames, "reaper", "REAPER note names", "txt", "REAPER note names",
+       Detection::kText, nullptr, Reading<kReading, &LooksReaper>(),
+       "a text file whose first line that is not empty is a comment (# or //), or whose every line that is "
+       "not empty is a note number 0-127, blanks and a name (or a comment or a CC line)",
+       "REAPER's first comment line", Reading<kReading, &ReadNotes<&ReadReaperNoteNames>>(),
+       &WriteReaperNoteNames, kNamesOnly, "REAPER note names (.txt)", "REAPER note names (*.txt)", "*.txt",
+       "Save REAPER note names..."},
+      {DrumMapFormat::kPitchList, "pitchlist", "a Studio One pitch list", "pitchlist", "pitch list",
+       Detection::kXmlRoot, "Music.PitchNameList", nullptr, nullptr, "the pitch list's title",
+       Reading<kReading, &ReadNotes<&ReadPitchList>>(), &WritePitchList, kPitchListHolds,
+       "Studio One pitch list (.pitchlist)", "Studio One pitch list (*.pitchlist)", "*.pitchlist",
+       "Save a Studio One pitch list..."},
+      {DrumMapFormat::kKit, "kit", "kit text, one pad name a line", "txt", "kit text", Detection::kFallback,
+       nullptr, nullptr, "any other text", nullptr, Reading<kReading, &ReadKitText>(), nullptr, kNamesOnly,
+       nullptr, nullptr, nullptr, nullptr},
+      {DrumMapFormat::kTable, "csv", "a CSV or TSV table of note and name", "csv", "CSV/TSV table",
+       Detection::kText, nullptr, Reading<kReading, &LooksLikeNoteTable>(),
+       "text whose every line holds a TAB, semicolon or comma and where a column holds notes, or whose rows "
+       "are "
+       "of one width",
+       nullptr, Reading<kReading, &ReadNotes<&ReadNoteTable>>(), nullptr, kNamesOnly, nullptr, nullptr,
+       nullptr, nullptr},
+  }};
 }

@@ -50,6 +50,10 @@ struct FormatRow {
   Detection detection;
   const char* xmlRoot;                                                 // kXmlRoot
   bool (*looks)(std::string_view bytes, std::int32_t octaveOfNote60);  // kMagic, kText
+  // For --help: what makes a file this format (kMagic, kText, kFallback),
+  // and where its map's name comes from (null: nowhere).
+  const char* recognisedBy;
+  const char* mapNameFrom;
   ReadFormat read;
   WriteFormat write;  // null: read only
   FormatHolds holds;

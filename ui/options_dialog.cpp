@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "drummap_version.h"
 #include "export/export_map.h"
@@ -79,6 +80,22 @@ struct ShellItemFree {
 };
 using ShellItem = std::unique_ptr<ITEMIDLIST, ShellItemFree>;
 
+// A drop-down list's height is the combo box's own: it is made tall enough
+// for the selection field and every entry, so that none needs scrolling.
+void ShowEveryEntryWhenDropped(HWND combo, std::size_t entries) {
+  const LRESULT field = SendMessageA(combo, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0);
+  const LRESULT item = SendMessageA(combo, CB_GETITEMHEIGHT, 0, 0);
+  RECT rect = {};
+  if (field <= 0 || item <= 0 || !GetWindowRect(combo, &rect)) return;
+  const int border = 2 * GetSystemMetrics(SM_CYEDGE) + 2 * GetSystemMetrics(SM_CYBORDER);
+  const int needed = static_cast<int>(field + item * static_cast<LRESULT>(entries)) + 2 * border;
+  RECT dropped = {};
+  if (SendMessageA(combo, CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&dropped)) &&
+      dropped.bottom - dropped.top >= needed)
+    return;
+  SetWindowPos(combo, nullptr, 0, 0, rect.right - rect.left, needed, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 void InitDialog(HWND dialog) {
   SendItem(dialog, IDC_MAP_NAME, EM_LIMITTEXT, kMapNameMaxLength);
   SetItemText(dialog, IDC_DIRECTORY, exportState.directory);
@@ -86,8 +103,10 @@ void InitDialog(HWND dialog) {
   // Both options start switched on, whatever the export state holds.
   SendItem(dialog, IDC_ADD_NOTE_NAMES, BM_SETCHECK, BST_CHECKED);
   SendItem(dialog, IDC_MOVE_EMPTY_PADS, BM_SETCHECK, BST_CHECKED);
-  for (const FormatRow* format : DialogFormats())
+  const std::vector<const FormatRow*> formats = DialogFormats();
+  for (const FormatRow* format : formats)
     SendItem(dialog, IDC_FORMAT, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(format->listText));
+  ShowEveryEntryWhenDropped(GetDlgItem(dialog, IDC_FORMAT), formats.size());
   SendItem(dialog, IDC_FORMAT, CB_SETCURSEL, static_cast<WPARAM>(exportState.formatIndex));
 }
 

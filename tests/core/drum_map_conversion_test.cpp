@@ -196,8 +196,10 @@ TEST(DrumMapConversion, OptionsAndNames) {
   }
   // The help states the rule between a kit and REAPER note names.
   const Result help = Export({"--help"});
-  EXPECT_NE(help.out.find("A kit whose every name begins with a\nnumber 0-127 and a blank therefore reads as "
-                          "REAPER note names: give --from\nkit."),
+  std::string helpText = help.out;
+  std::replace(helpText.begin(), helpText.end(), '\n', ' ');
+  EXPECT_NE(helpText.find("A kit whose every name begins with a number 0-127 and a blank therefore reads as "
+                          "REAPER note names: give --from kit."),
             std::string::npos);
   // A model the document does not hold.
   const Result r = Export({"--model", "Three", "-o", out, dir.File("doc.midnam")});

@@ -349,7 +349,7 @@ TEST_F(OptionsDialogTest, ConfirmedSaveWritesTheSelectedFormatAndCloses) {
   }
 }
 
-// The list shows all five formats at once when it drops down, without
+// The list shows every format at once when it drops down, without
 // scrolling, and each can be chosen.
 TEST_F(OptionsDialogTest, FormatListShowsEveryFormatWhenDroppedDown) {
   Show([&](HWND dialog) {
@@ -364,15 +364,15 @@ TEST_F(OptionsDialogTest, FormatListShowsEveryFormatWhenDroppedDown) {
     GetClientRect(info.hwndList, &client);
     const LRESULT itemHeight = SendMessageA(info.hwndList, LB_GETITEMHEIGHT, 0, 0);
     ASSERT_GT(itemHeight, 0);
-    EXPECT_EQ(SendMessageA(info.hwndList, LB_GETCOUNT, 0, 0), 5);
+    EXPECT_EQ(SendMessageA(info.hwndList, LB_GETCOUNT, 0, 0), kDialogFormatCount);
     std::printf("format list: %ld pixels, items of %ld pixels\n",
                 static_cast<long>(client.bottom - client.top), static_cast<long>(itemHeight));
-    EXPECT_GE((client.bottom - client.top) / itemHeight, 5)
+    EXPECT_GE((client.bottom - client.top) / itemHeight, kDialogFormatCount)
         << "the list shows " << (client.bottom - client.top) << " pixels of items " << itemHeight << " high";
     EXPECT_EQ(GetWindowLongPtrA(info.hwndList, GWL_STYLE) & WS_VSCROLL, 0) << "the list needs a scroll bar";
     SendMessageA(combo, CB_SHOWDROPDOWN, FALSE, 0);
     ASSERT_TRUE(Flush(dialog));
-    for (int index = 0; index < 5; ++index) {
+    for (int index = 0; index < kDialogFormatCount; ++index) {
       SCOPED_TRACE(index);
       SelectComboItem(dialog, IDC_FORMAT, index);
       EXPECT_EQ(ComboSelection(dialog, IDC_FORMAT), index);

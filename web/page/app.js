@@ -158,6 +158,7 @@ async function start() {
   const wasm = await (await fetch('drummap-core.wasm')).arrayBuffer();
   core = DrumMapApi(await DrumMapCore({ wasmBinary: new Uint8Array(wasm) }));
   const formats = $('formats');
+  $('read-formats').textContent = `Read: ${core.formats().map((row) => row.description).join('; ')}.`;
   for (const format of core.formats().filter((row) => row.written)) {
     const label = document.createElement('label');
     const box = document.createElement('input');
