@@ -64,5 +64,12 @@ std::vector<std::string> LossesWriting(const DrumMap& map, const FormatHolds& ho
   if (cut > 0)
     losses.push_back(std::to_string(cut) + (cut == 1 ? " name is" : " names are") + " cut to " +
                      std::to_string(holds.nameBytes) + " bytes");
+  if (holds.ownLosses != nullptr)
+    for (std::string& loss : holds.ownLosses(map, options)) losses.push_back(std::move(loss));
   return losses;
+}
+
+std::string ReplacedCharactersLoss(std::size_t names) {
+  return "characters that the format cannot hold are replaced in " + std::to_string(names) +
+         (names == 1 ? " name" : " names");
 }

@@ -18,6 +18,10 @@ struct FormatHolds {
   bool colour = false;
   bool order = false;
   std::size_t nameBytes = 0;  // the bytes of a name field, the note name included; 0: any length
+  // What the format loses besides the kinds above, one line each ("the
+  // display note of 2 notes ...", "characters that the format cannot hold
+  // are replaced in 3 names"); null when nothing.
+  std::vector<std::string> (*ownLosses)(const DrumMap& map, const WriteOptions& options) = nullptr;
 };
 
 // Each kind of loss, one line: "channel and mute of 80 notes are not
@@ -27,3 +31,7 @@ struct FormatHolds {
 // when `options` asks for note order. Empty when nothing is lost.
 std::vector<std::string> LossesWriting(const DrumMap& map, const FormatHolds& holds,
                                        const WriteOptions& options);
+
+// The loss line of a format that replaces characters it cannot hold:
+// "characters that the format cannot hold are replaced in 3 names".
+std::string ReplacedCharactersLoss(std::size_t names);
