@@ -94,9 +94,8 @@ constexpr std::array<FormatRow, kFormatCount> FormatRows() {
        nullptr, nullptr, nullptr, nullptr},
       {DrumMapFormat::kTable, "csv", "a CSV or TSV table of note and name", "csv", "CSV/TSV table",
        Detection::kText, nullptr, Reading<kReading, &LooksLikeNoteTable>(),
-       "text whose every line holds a TAB, semicolon or comma and where a column holds notes, or whose rows "
-       "are "
-       "of one width",
+       "text whose every line holds a TAB, semicolon or comma and where a column holds notes, or whose "
+       "rows are of one width",
        nullptr, Reading<kReading, &ReadNotes<&ReadNoteTable>>(), nullptr, kNamesOnly, nullptr, nullptr,
        nullptr, nullptr},
   }};
