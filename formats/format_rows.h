@@ -6,6 +6,7 @@
 #include "formats/format_table.h"
 #include "model/notes_to_map.h"
 #include "readers/binary_drum_map.h"
+#include "readers/instrument_definitions.h"
 #include "readers/kit_text.h"
 #include "readers/midnam_document.h"
 #include "readers/note_table.h"
@@ -13,6 +14,7 @@
 #include "readers/reaper_note_names.h"
 #include "readers/xml_drum_map.h"
 #include "writers/binary_drum_map.h"
+#include "writers/instrument_definitions.h"
 #include "writers/midnam_document.h"
 #include "writers/pitch_list.h"
 #include "writers/reaper_note_names.h"
@@ -43,6 +45,8 @@ constexpr FormatHolds kBinaryHolds{
     false, false, false, false, false, false, false, true, kBinaryNameFieldWidth};
 constexpr FormatHolds kNamesOnly{};
 constexpr FormatHolds kPitchListHolds{false, false, false, false, false, false, true, true, 0};
+constexpr FormatHolds kInstrumentDefinitionsHolds{false, false, false, false, false,
+                                                  false, false, false, 0,     &InstrumentDefinitionsLosses};
 
 // Both sequencer editions open their drum maps through the same file type,
 // so the two formats share the filter, the extension and the save dialog's
@@ -98,5 +102,12 @@ constexpr std::array<FormatRow, kFormatCount> FormatRows() {
        "rows are of one width",
        nullptr, Reading<kReading, &ReadNotes<&ReadNoteTable>>(), nullptr, kNamesOnly, nullptr, nullptr,
        nullptr, nullptr},
+      {DrumMapFormat::kInstrumentDefinitions, "ins", "Cakewalk instrument definitions", "ins",
+       "Cakewalk instrument definitions", Detection::kText, nullptr,
+       Reading<kReading, &LooksLikeInstrumentDefinitions>(),
+       "INI-shaped text: its first line that is neither empty nor a ; comment is a .Section or a [list] line",
+       "the note-name list's name", Reading<kReading, &ReadNotes<&ReadInstrumentDefinitions>>(),
+       &WriteInstrumentDefinitions, kInstrumentDefinitionsHolds, "Cakewalk instruments (.ins)",
+       "Cakewalk instrument definitions (*.ins)", "*.ins", "Save Cakewalk instrument definitions..."},
   }};
 }

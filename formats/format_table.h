@@ -17,13 +17,14 @@
 #include "model/map_losses.h"
 
 enum class DrumMapFormat : std::int32_t {
-  kXml = 0,               // the XML drum map of the newer sequencer editions
-  kBinary = 1,            // the fixed-size binary .drm drum map of the older edition
-  kMidiNameDocument = 2,  // MIDI name document (.midnam): Ardour, Digital Performer and others
-  kReaperNoteNames = 3,   // REAPER's note names (.txt)
-  kPitchList = 4,         // Studio One's pitch list (.pitchlist)
-  kKit = 5,               // kit text: one pad name a line (read only)
-  kTable = 6,             // CSV or TSV table of note and name (read only)
+  kXml = 0,                    // the XML drum map of the newer sequencer editions
+  kBinary = 1,                 // the fixed-size binary .drm drum map of the older edition
+  kMidiNameDocument = 2,       // MIDI name document (.midnam): Ardour, Digital Performer and others
+  kReaperNoteNames = 3,        // REAPER's note names (.txt)
+  kPitchList = 4,              // Studio One's pitch list (.pitchlist)
+  kKit = 5,                    // kit text: one pad name a line (read only)
+  kTable = 6,                  // CSV or TSV table of note and name (read only)
+  kInstrumentDefinitions = 7,  // Cakewalk's instrument definitions (.ins)
 };
 
 // Reads a file's bytes into a map, with warnings for standard error; false
@@ -67,10 +68,10 @@ struct FormatRow {
   const char* fileNameSuffix = "";
 };
 
-constexpr int kFormatCount = 7;
+constexpr int kFormatCount = 8;
 // The rows with a dialog entry, in table order, are the dialog's list; the
 // list index is the value stored in the registry.
-constexpr int kDialogFormatCount = 5;
+constexpr int kDialogFormatCount = 6;
 
 extern const std::array<FormatRow, kFormatCount> kFormats;
 

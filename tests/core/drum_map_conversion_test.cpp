@@ -11,6 +11,7 @@
 #include "cli/dropped_files.h"
 #include "cli/drummap_export.h"
 #include "file_bytes.h"
+#include "formats/conversion.h"
 #include "run_main.h"
 #include "temp_dir.h"
 
@@ -77,13 +78,11 @@ TEST(DrumMapConversion, SeveralInputsIntoAFolder) {
   const std::string out = dir.File("out") + "/";
   EXPECT_EQ(r.out, out + "a.midnam\n" + out + "a.pitchlist\n" + out + "b.midnam\n" + out + "b.pitchlist\n");
   EXPECT_NE(test::ReadBytes(out + "a.midnam").find("<Model>Alpha</Model>"), std::string::npos);
-  EXPECT_EQ(r.err,
-            "drummap-export: " + dir.File("bad.bin") +
-                ": not a file drummap-export reads (tried the binary drum map, the XML drum map, MIDI name "
-                "document, pitch list, REAPER note names, CSV/TSV table and kit text): binary data (line 1 "
-                "holds a NUL byte)\n"
-                "drummap-export: 1 of 3 inputs failed: " +
-                dir.File("bad.bin") + "\n");
+  EXPECT_EQ(r.err, "drummap-export: " + dir.File("bad.bin") + ": not a file drummap-export reads (tried " +
+                       TriedFormats() +
+                       "): binary data (line 1 holds a NUL byte)\n"
+                       "drummap-export: 1 of 3 inputs failed: " +
+                       dir.File("bad.bin") + "\n");
   EXPECT_EQ(test::ReadBytes(out + "b.pitchlist"),
             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Music.PitchNameList title=\"b\">\n"
             "  <Music.PitchName pitch=\"38\" name=\"[D1]Snare\"/>\n</Music.PitchNameList>\n");
@@ -229,9 +228,9 @@ TEST(DrumMapConversion, DroppedFilesGoIntoEveryOtherFormatNextToThemselves) {
     written.push_back(entry.path().filename().string());
   std::sort(written.begin(), written.end());
   // The kit is written as REAPER note names too, beside itself: " (2)".
-  EXPECT_EQ(written, (std::vector<std::string>{"Drums (5.x).drm", "Drums.drm", "Drums.midnam",
+  EXPECT_EQ(written, (std::vector<std::string>{"Drums (5.x).drm", "Drums.drm", "Drums.ins", "Drums.midnam",
                                                "Drums.pitchlist", "Drums.txt", "kit (2).txt", "kit (5.x).drm",
-                                               "kit.drm", "kit.midnam", "kit.pitchlist", "kit.txt"}));
+                                               "kit.drm", "kit.ins", "kit.midnam", "kit.pitchlist", "kit.txt"}));
   EXPECT_EQ(test::ReadBytes(dir.File("maps/kit.txt")), "Kick\nSnare\n");
 }
 

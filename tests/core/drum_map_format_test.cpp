@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "formats/format_table.h"
 
@@ -21,12 +22,15 @@ TEST(DrumMapFormats, TheTwoDrumMapsFirstThenTheNoteNameFormats) {
        "*.txt", "txt"},
       {DrumMapFormat::kPitchList, "Studio One pitch list (.pitchlist)", "pitchlist",
        "Studio One pitch list (*.pitchlist)", "*.pitchlist", "pitchlist"},
+      {DrumMapFormat::kInstrumentDefinitions, "Cakewalk instruments (.ins)", "ins",
+       "Cakewalk instrument definitions (*.ins)", "*.ins", "ins"},
   };
   ASSERT_EQ(static_cast<std::size_t>(kDialogFormatCount), std::size(expected));
+  const std::vector<const FormatRow*> rows = DialogFormats();
+  ASSERT_EQ(rows.size(), std::size(expected));
   for (std::size_t i = 0; i < std::size(expected); ++i) {
     SCOPED_TRACE(expected[i].list);
-    const FormatRow& info = kFormats[i];
-    EXPECT_EQ(static_cast<std::size_t>(info.format), i) << "the list index is the format";
+    const FormatRow& info = *rows[i];
     EXPECT_EQ(info.format, expected[i].format);
     EXPECT_STREQ(info.listText, expected[i].list);
     EXPECT_STREQ(info.commandLineName, expected[i].commandLine);
@@ -35,11 +39,11 @@ TEST(DrumMapFormats, TheTwoDrumMapsFirstThenTheNoteNameFormats) {
     EXPECT_STREQ(info.defaultExtension, expected[i].extension);
     EXPECT_NE(info.write, nullptr);
     ASSERT_NE(FindDrumMapFormat(static_cast<std::int32_t>(i)), nullptr);
-    EXPECT_STREQ(FindDrumMapFormat(static_cast<std::int32_t>(i))->listText, info.listText);
-    EXPECT_EQ(FindDrumMapFormat(static_cast<std::int32_t>(i))->write, info.write);
-    EXPECT_EQ(FindDrumMapFormat(info.commandLineName), &info);
+    EXPECT_EQ(FindDrumMapFormat(static_cast<std::int32_t>(i))->format, info.format);
+    EXPECT_EQ(FindDrumMapFormat(info.commandLineName)->format, info.format);
   }
-  for (const std::int32_t index : {-1, 5, 1000}) EXPECT_EQ(FindDrumMapFormat(index), nullptr) << index;
+  for (const std::int32_t index : {-1, kDialogFormatCount, 1000})
+    EXPECT_EQ(FindDrumMapFormat(index), nullptr) << index;
   for (const char* name : {"", "XML", "midi", "reaper "}) EXPECT_EQ(FindDrumMapFormat(name), nullptr) << name;
 }
 
@@ -54,7 +58,7 @@ TEST(DrumMapFormats, StoredValues) {
       {2, DrumMapFormat::kMidiNameDocument},
       {3, DrumMapFormat::kReaperNoteNames},
       {4, DrumMapFormat::kPitchList},
-      {5, DrumMapFormat::kXml},
+      {5, DrumMapFormat::kInstrumentDefinitions},
       {49, DrumMapFormat::kXml},
       {0x101, DrumMapFormat::kXml},
       {0x80000002u, DrumMapFormat::kXml},
@@ -62,7 +66,7 @@ TEST(DrumMapFormats, StoredValues) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.stored);
-    EXPECT_EQ(FormatIndexFromStoredMode(c.stored), static_cast<std::int32_t>(c.format));
+    EXPECT_EQ(FindDrumMapFormat(FormatIndexFromStoredMode(c.stored))->format, c.format);
   }
 }
 

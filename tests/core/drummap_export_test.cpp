@@ -65,6 +65,8 @@ TEST(DrumMapExport, ExampleKitsGiveTheKnownBytes) {
       {"electronic", {"--format", "midnam", "--name", "Electro & Co"}, "electronic.midnam"},
       {"electronic", {"--format", "reaper", "--name", "Electro & Co"}, "electronic-reaper.txt"},
       {"electronic", {"--format", "pitchlist", "--name", "Electro & Co"}, "electronic.pitchlist"},
+      {"acoustic", {"--format", "ins"}, "acoustic.ins"},
+      {"electronic", {"--format", "ins", "--name", "Electro & Co"}, "electronic.ins"},
   };
   test::TempDir dir;
   for (const auto& c : cases) {
@@ -151,12 +153,23 @@ TEST(DrumMapExport, KitsAreReadAsUtf8OrWindows1252) {
 TEST(DrumMapExport, HelpNamesEveryFormatAndTheTextEncoding) {
   const Result r = Export({"--help"});
   EXPECT_EQ(r.status, 0);
-  for (const char* text :
-       {"--format xml|binary|midnam|reaper|pitchlist", "MIDI name document", "REAPER note names",
-        "Studio One pitch list", "UTF-8", "Windows-1252", "--octave-of-note-60 3|4|5\n", "--fill-empty gm "})
+  std::string bars, list;
+  const std::vector<const FormatRow*> written = WrittenFormats();
+  for (std::size_t i = 0; i < written.size(); ++i) {
+    bars += (i == 0 ? "" : "|") + std::string(written[i]->commandLineName);
+    list += (i == 0                    ? ""
+             : i + 1 == written.size() ? " or "
+                                       : ", ") +
+            std::string(written[i]->commandLineName);
+    EXPECT_NE(r.out.find("  " + std::string(written[i]->commandLineName) + " "), std::string::npos);
+    EXPECT_NE(r.out.find(written[i]->description), std::string::npos) << written[i]->description;
+  }
+  for (const std::string& text :
+       {"--format " + bars, std::string("UTF-8"), std::string("Windows-1252"),
+        std::string("--octave-of-note-60 3|4|5\n"), std::string("--fill-empty gm ")})
     EXPECT_NE(r.out.find(text), std::string::npos) << text;
   const Result unknown = Export({"--format", "midi", "kit.txt"});
-  EXPECT_NE(unknown.err.find("(xml, binary, midnam, reaper or pitchlist)"), std::string::npos) << unknown.err;
+  EXPECT_NE(unknown.err.find("(" + list + ")"), std::string::npos) << unknown.err;
 }
 
 // The two options of the note names, on the command line: the octave changes

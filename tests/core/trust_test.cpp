@@ -170,11 +170,11 @@ TEST(Trust, RefusalsSayWhatTheFileWasTakenFor) {
     std::string reason;
   } cases[] = {
       {"a kit whose first pad is <empty>", "<empty>\nKick\nSnare\n",
-       "not a file drummap-export reads (tried the binary drum map, the XML drum map, MIDI name document, "
-       "pitch "
-       "list, REAPER note names, CSV/TSV table and kit text): taken for XML (it begins with '<'): XML line "
-       "4: "
-       "the element 'empty' is not closed (the file is cut short?); if it is a kit, give --from kit"},
+       "not a file drummap-export reads (tried " + TriedFormats() +
+           "): "
+           "taken for XML (it begins with '<'): XML line "
+           "4: "
+           "the element 'empty' is not closed (the file is cut short?); if it is a kit, give --from kit"},
       {"a kit whose first pad is #1", "#1 Kick\nSnare\n",
        "read as REAPER note names: line 2 is neither a comment (# or //), a note line (number, blanks, name) "
        "nor "
@@ -184,23 +184,23 @@ TEST(Trust, RefusalsSayWhatTheFileWasTakenFor) {
        "nor "
        "a CC line; if it is a kit, give --from kit"},
       {"a DOCTYPE with declarations", "<!DOCTYPE DrumMap [<!ENTITY x \"y\">]><DrumMap/>",
-       "not a file drummap-export reads (tried the binary drum map, the XML drum map, MIDI name document, "
-       "pitch "
-       "list, REAPER note names, CSV/TSV table and kit text): taken for XML (it begins with '<'): XML line "
-       "1: the "
-       "DOCTYPE holds declarations, which are not read; if it is a kit, give --from kit"},
+       "not a file drummap-export reads (tried " + TriedFormats() +
+           "): "
+           "taken for XML (it begins with '<'): XML line "
+           "1: the "
+           "DOCTYPE holds declarations, which are not read; if it is a kit, give --from kit"},
       {"UTF-32", std::string("\xFF\xFE\0\0K\0\0\0", 8),
-       "not a file drummap-export reads (tried the binary drum map, the XML drum map, MIDI name document, "
-       "pitch "
-       "list, REAPER note names, CSV/TSV table and kit text): the file is UTF-32 text, which is not read; "
-       "save "
-       "it as UTF-8"},
+       "not a file drummap-export reads (tried " + TriedFormats() +
+           "): "
+           "the file is UTF-32 text, which is not read; "
+           "save "
+           "it as UTF-8"},
       {"UTF-16 after a UTF-8 mark", std::string("\xEF\xBB\xBF\xFF\xFEK\0", 7),
-       "not a file drummap-export reads (tried the binary drum map, the XML drum map, MIDI name document, "
-       "pitch "
-       "list, REAPER note names, CSV/TSV table and kit text): the file is UTF-16 text, which is not read; "
-       "save "
-       "it as UTF-8"},
+       "not a file drummap-export reads (tried " + TriedFormats() +
+           "): "
+           "the file is UTF-16 text, which is not read; "
+           "save "
+           "it as UTF-8"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

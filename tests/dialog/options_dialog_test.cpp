@@ -32,6 +32,7 @@ const std::vector<std::string> kFormats = {"KorvatVQ/VL (XML Style)", "Korvat 5.
 constexpr char kMidnamTitle[] = "Save a MIDI name document...";
 constexpr char kReaperTitle[] = "Save REAPER note names...";
 constexpr char kPitchListTitle[] = "Save a Studio One pitch list...";
+constexpr char kInsTitle[] = "Save Cakewalk instrument definitions...";
 constexpr char kWriteFailed[] = "Could not write to the file\nIt may be in use by another application";
 
 // The fields that the dialog may write, to compare before and after.
@@ -307,6 +308,12 @@ TEST_F(OptionsDialogTest, ConfirmedSaveWritesTheSelectedFormatAndCloses) {
       {"pitch list, options off", true, 4, kPitchListTitle, "Studio One pitch list (*.pitchlist)",
        "Untitled.pitchlist",
        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Music.PitchNameList title=\"Untitled\">\n"},
+      {"instrument definitions, options on", false, 5, kInsTitle, "Cakewalk instrument definitions (*.ins)",
+       "Untitled.ins",
+       "; Untitled: drum note names for Cakewalk\r\n\r\n.Note Names\r\n\r\n[Untitled]\r\n24=[C0]Pad 0\r\n"},
+      {"instrument definitions, options off", true, 5, kInsTitle, "Cakewalk instrument definitions (*.ins)",
+       "Untitled.ins",
+       "; Untitled: drum note names for Cakewalk\r\n\r\n.Note Names\r\n\r\n[Untitled]\r\n24=Pad 0\r\n"},
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.name);

@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "machine_registry.h"
-#include "server_dll.h"
 #include "file_bytes.h"
+#include "machine_registry.h"
 #include "run_main.h"
+#include "server_dll.h"
 #include "temp_dir.h"
 #include "ui/resource.h"
 #include "window_driver.h"
@@ -93,6 +93,8 @@ TEST_F(StandinHostTest, DrivenExportGivesTheCommandLineExportersBytes) {
       {"electronic.midnam", "electronic", 2, "midnam", "Electro & Co", true, false},
       {"electronic-reaper.txt", "electronic", 3, "txt", "Electro & Co", true, true},
       {"electronic.pitchlist", "electronic", 4, "pitchlist", "Electro & Co", true, false},
+      {"acoustic.ins", "acoustic", 5, "ins", "", true, true},
+      {"electronic.ins", "electronic", 5, "ins", "Electro & Co", true, true},
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.golden);
@@ -201,7 +203,8 @@ TEST(StandinHost, RefusesBadArgumentsAndUnreadableKits) {
       {{Kit("acoustic"), Kit("electronic")}, 2, "usage: standin-host [--list] KIT\n"},
       {{folder.File("missing.txt")},
        1,
-       "standin-host: " + folder.File("missing.txt") + ": cannot open the file: " + std::strerror(ENOENT) + "\n"},
+       "standin-host: " + folder.File("missing.txt") + ": cannot open the file: " + std::strerror(ENOENT) +
+           "\n"},
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(::testing::PrintToString(row.args));

@@ -1,0 +1,245 @@
+#include "readers/instrument_definitions.h"
+
+#include <algorithm>
+#include <set>
+#include <vector>
+
+#include "codec/lines.h"
+
+namespace {
+
+struct Entry {
+  std::string_view key;
+  std::string_view value;
+  int line;
+};
+
+struct List {
+  std::string_view name;
+  int line;
+  std::vector<Entry> entries;
+};
+
+struct Section {
+  std::string_view name;
+  std::vector<List> lists;
+};
+
+std::string Line(int line) { return "line " + std::to_string(line); }
+
+bool SameText(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return (x >= 'A' && x <= 'Z' ? x + 32 : x) == (y >= 'A' && y <= 'Z' ? y + 32 : y);
+         });
+}
+
+// A line without its comment and the blanks around what is left.
+std::string_view Content(std::string_view line) { return TrimBlanks(line.substr(0, line.find(';'))); }
+
+// The sections, their lists and entries. Lines that are none of them (no
+// '=', or before the first list) are left alone, as Cakewalk does.
+bool Parse(std::string_view text, std::vector<Section>& sections, std::string& reason) {
+  int number = 0;
+  for (const std::string_view raw : InputLines(text)) {
+    ++number;
+    if (raw.find('\0') != std::string_view::npos) {
+      reason = Line(number) + " holds a NUL byte (is it a text file?)";
+      return false;
+    }
+    const std::string_view line = Content(raw);
+    if (line.empty()) continue;
+    if (line[0] == '.') {
+      sections.push_back({TrimBlanks(line.substr(1)), {}});
+    } else if (line[0] == '[') {
+      const std::size_t close = line.rfind(']');
+      if (close == std::string_view::npos) {
+        reason = Line(number) + ": the list's name has no closing ]";
+        return false;
+      }
+      if (sections.empty()) sections.push_back({});
+      sections.back().lists.push_back({TrimBlanks(line.substr(1, close - 1)), number, {}});
+    } else if (const std::size_t equals = line.find('=');
+               equals != std::string_view::npos && !sections.empty() && !sections.back().lists.empty()) {
+      sections.back().lists.back().entries.push_back(
+          {TrimBlanks(line.substr(0, equals)), TrimBlanks(line.substr(equals + 1)), number});
+    }
+  }
+  return true;
+}
+
+// Every list of the sections called `name`, in file order.
+std::vector<const List*> ListsOf(const std::vector<Section>& sections, std::string_view name) {
+  std::vector<const List*> lists;
+  for (const Section& section : sections)
+    if (SameText(section.name, name))
+      for (const List& list : section.lists) lists.push_back(&list);
+  return lists;
+}
+
+const List* Named(const std::vector<const List*>& lists, std::string_view name) {
+  for (const List* list : lists)
+    if (list->name == name) return list;
+  for (const List* list : lists)
+    if (SameText(list->name, name)) return list;
+  return nullptr;
+}
+
+// "Drum[1,8]", "Key[*,*]": whether `key` is `word` with brackets.
+bool IsIndexed(std::string_view key, std::string_view word) {
+  return key.size() > word.size() + 1 && SameText(key.substr(0, word.size()), word) &&
+         key[word.size()] == '[' && key.back() == ']';
+}
+
+// "0..127": a numbered list Cakewalk makes itself, not one of the file.
+bool IsNumberedList(std::string_view value) {
+  const std::size_t dots = value.find("..");
+  if (dots == 0 || dots == std::string_view::npos || dots + 2 == value.size()) return false;
+  return std::all_of(value.begin(), value.begin() + static_cast<std::ptrdiff_t>(dots),
+                     [](char c) { return c >= '0' && c <= '9'; }) &&
+         std::all_of(value.begin() + static_cast<std::ptrdiff_t>(dots) + 2, value.end(),
+                     [](char c) { return c >= '0' && c <= '9'; });
+}
+
+struct Choice {
+  const List* list = nullptr;
+  const List* instrument = nullptr;  // the drum instrument that uses it
+  std::string_view missing;          // a list a drum instrument names that the file lacks
+  int missingLine = 0;
+};
+
+// The list of the first drum instrument whose keys name a list of the file.
+Choice DrumList(const std::vector<const List*>& instruments, const std::vector<const List*>& noteLists) {
+  Choice choice;
+  for (const List* instrument : instruments) {
+    const bool drums = std::any_of(instrument->entries.begin(), instrument->entries.end(),
+                                   [](const Entry& e) { return IsIndexed(e.key, "Drum") && e.value == "1"; });
+    if (!drums) continue;
+    for (const Entry& entry : instrument->entries) {
+      if (!IsIndexed(entry.key, "Key") || IsNumberedList(entry.value)) continue;
+      if (const List* list = Named(noteLists, entry.value)) {
+        choice.list = list;
+        choice.instrument = instrument;
+        return choice;
+      }
+      if (choice.missing.empty()) {
+        choice.missing = entry.value;
+        choice.missingLine = entry.line;
+      }
+    }
+  }
+  return choice;
+}
+
+std::string Joined(const std::vector<std::string>& names) {
+  std::string text;
+  for (const std::string& name : names) text += (text.empty() ? "" : ", ") + name;
+  return text;
+}
+
+// The names of `list` with those of the lists it is based on, its own lines
+// first: a note named by a list and by its base keeps the list's name.
+void AddNames(const List& chosen, const std::vector<const List*>& noteLists, DrumMapInput& map) {
+  std::set<const List*> seen;
+  for (const List* list = &chosen; list != nullptr && seen.insert(list).second;) {
+    const List* base = nullptr;
+    for (const Entry& entry : list->entries) {
+      if (SameText(entry.key, "BasedOn")) {
+        base = Named(noteLists, entry.value);
+        if (base == nullptr)
+          map.warnings.push_back(Line(entry.line) + ": BasedOn=" + std::string(entry.value.substr(0, 60)) +
+                                 " names no note-name list of the file");
+        continue;
+      }
+      int note;
+      if (!ParseNoteNumber(entry.key, note)) {
+        map.warnings.push_back(Line(entry.line) + ": " + std::string(entry.key.substr(0, 20)) +
+                               " is not a note number 0-127; the line is skipped");
+        continue;
+      }
+      // A base's name for a note the list names itself is no second name.
+      if (list != &chosen && map.entries[note] > 0) continue;
+      map.Add({note, std::string(entry.value), {}, std::nullopt});
+    }
+    if (base != nullptr && seen.count(base) != 0)
+      map.warnings.push_back(Line(base->line) + ": the lists based on each other in a circle are read once");
+    list = base;
+  }
+}
+
+}  // namespace
+
+bool LooksLikeInstrumentDefinitions(std::string_view text, std::int32_t) {
+  bool first = true;
+  for (const std::string_view raw : InputLines(text)) {
+    const std::string_view line = Content(raw);
+    if (line.empty()) continue;
+    if (first) {
+      if (line[0] != '.' && !(line[0] == '[' && line.back() == ']')) return false;
+      first = false;
+    } else if (line.find('=') != std::string_view::npos && line[0] != '[') {
+      return true;
+    }
+  }
+  return false;
+}
+
+bool ReadInstrumentDefinitions(std::string_view text, const ReadOptions& options, DrumMapInput& map,
+                               std::string& reason) {
+  map = DrumMapInput();
+  map.prefix = NotePrefix::kBracketed;
+  std::vector<Section> sections;
+  if (!Parse(text, sections, reason)) return false;
+  const std::vector<const List*> noteLists = ListsOf(sections, "Note Names");
+  const std::vector<const List*> instruments = ListsOf(sections, "Instrument Definitions");
+  if (std::none_of(sections.begin(), sections.end(), [](const Section& s) {
+        return SameText(s.name, "Note Names") || SameText(s.name, "Instrument Definitions");
+      })) {
+    reason =
+        "an INI file that is no instrument definition: it has no .Note Names and no .Instrument "
+        "Definitions section";
+    return false;
+  }
+  for (const List* list : noteLists)
+    if (std::find(map.source.lists.begin(), map.source.lists.end(), list->name) == map.source.lists.end())
+      map.source.lists.emplace_back(list->name);
+
+  const List* chosen = nullptr;
+  if (!options.list.empty()) {
+    chosen = Named(noteLists, options.list);
+    if (chosen == nullptr) {
+      reason = "no note-name list '" + options.list + "' in the file" +
+               (map.source.lists.empty() ? std::string(" (it has none)")
+                                         : " (lists: " + Joined(map.source.lists) + ")");
+      return false;
+    }
+  } else {
+    const Choice drums = DrumList(instruments, noteLists);
+    chosen = drums.list;
+    if (chosen == nullptr && !drums.missing.empty() && noteLists.empty()) {
+      reason = Line(drums.missingLine) + ": the drum instrument uses the note-name list '" +
+               std::string(drums.missing.substr(0, 60)) + "', which the file does not hold";
+      return false;
+    }
+    if (chosen == nullptr && noteLists.empty()) {
+      reason = "no note-name list and no drum instrument: the file names no drum sound";
+      return false;
+    }
+    if (chosen == nullptr) {
+      chosen = noteLists.front();
+      // A file of note names alone needs no word; one whose instruments
+      // are none of them drums does.
+      if (!instruments.empty() || !drums.missing.empty())
+        map.warnings.push_back((drums.missing.empty()
+                                    ? std::string("no instrument is a drum instrument")
+                                    : Line(drums.missingLine) + ": the drum instrument's list '" +
+                                          std::string(drums.missing.substr(0, 60)) + "' is not in the file") +
+                               "; the first note-name list, '" + std::string(chosen->name) +
+                               "', is read (--list picks another)");
+    }
+  }
+  map.mapName.assign(chosen->name);
+  map.source.list.assign(chosen->name);
+  AddNames(*chosen, noteLists, map);
+  map.source.found = "the list '" + std::string(chosen->name.substr(0, 60)) + "' names no note";
+  return true;
+}

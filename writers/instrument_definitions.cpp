@@ -1,0 +1,73 @@
+#include "writers/instrument_definitions.h"
+
+#include "codec/utf8_conversion.h"
+#include "model/map_losses.h"
+#include "writers/note_list.h"
+
+namespace {
+
+// UTF-8 text in Windows-1252, each character the code page or the format
+// cannot hold replaced; true when one was.
+bool AppendInCodePage(std::string& out, const std::string& utf8) {
+  bool replaced = false;
+  for (std::size_t i = 0; i < utf8.size();) {
+    const std::size_t length = Utf8CharacterLength(utf8, i);
+    if (length == 0) {  // not produced by NoteNameText; kept safe all the same
+      out += '?';
+      replaced = true;
+      ++i;
+      continue;
+    }
+    std::uint32_t c = static_cast<unsigned char>(utf8[i]);
+    if (length > 1) {
+      c &= 0x7Fu >> length;
+      for (std::size_t k = 1; k < length; ++k) c = c << 6 | (static_cast<unsigned char>(utf8[i + k]) & 0x3Fu);
+    }
+    char byte;
+    if (c == ';') {
+      out += ',';
+      replaced = true;
+    } else if (c == '\r' || c == '\n') {
+      out += ' ';
+    } else if (Windows1252Byte(c, byte)) {
+      out += byte;
+    } else {
+      out += '?';
+      replaced = true;
+    }
+    i += length;
+  }
+  return replaced;
+}
+
+// The file, and how many of its names (the title counted) had a character
+// replaced.
+std::string Write(const DrumMap& map, const WriteOptions& options, std::size_t& replaced) {
+  replaced = 0;
+  std::string title;
+  replaced += AppendInCodePage(title, NoteNamesTitle(map, options)) ? 1 : 0;
+  std::string out =
+      "; " + title + ": drum note names for Cakewalk\r\n\r\n.Note Names\r\n\r\n[" + title + "]\r\n";
+  for (const NamedNote& note : NamedNotes(map, options)) {
+    out += std::to_string(note.note) + '=';
+    replaced += AppendInCodePage(out, note.name) ? 1 : 0;
+    out += "\r\n";
+  }
+  out += "\r\n.Instrument Definitions\r\n\r\n[" + title + "]\r\nPatch[*]=0..127\r\nKey[*,*]=" + title +
+         "\r\nDrum[*,*]=1\r\n";
+  return out;
+}
+
+}  // namespace
+
+std::string WriteInstrumentDefinitions(const DrumMap& map, const WriteOptions& options) {
+  std::size_t replaced;
+  return Write(map, options, replaced);
+}
+
+std::vector<std::string> InstrumentDefinitionsLosses(const DrumMap& map, const WriteOptions& options) {
+  std::size_t replaced;
+  Write(map, options, replaced);
+  if (replaced == 0) return {};
+  return {ReplacedCharactersLoss(replaced)};
+}
