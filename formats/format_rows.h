@@ -9,15 +9,19 @@
 #include "readers/instrument_definitions.h"
 #include "readers/kit_text.h"
 #include "readers/midnam_document.h"
+#include "readers/musescore_drumset.h"
 #include "readers/note_table.h"
 #include "readers/pitch_list.h"
 #include "readers/reaper_note_names.h"
+#include "readers/sfz_key_labels.h"
 #include "readers/xml_drum_map.h"
 #include "writers/binary_drum_map.h"
 #include "writers/instrument_definitions.h"
 #include "writers/midnam_document.h"
+#include "writers/musescore_drumset.h"
 #include "writers/pitch_list.h"
 #include "writers/reaper_note_names.h"
+#include "writers/sfz_key_labels.h"
 #include "writers/xml_drum_map.h"
 
 namespace format_rows {
@@ -47,6 +51,10 @@ constexpr FormatHolds kNamesOnly{};
 constexpr FormatHolds kPitchListHolds{false, false, false, false, false, false, true, true, 0};
 constexpr FormatHolds kInstrumentDefinitionsHolds{false, false, false, false, false,
                                                   false, false, false, 0,     &InstrumentDefinitionsLosses};
+constexpr FormatHolds kSfzKeyLabelsHolds{false, false, false, false, false,
+                                         false, false, false, 0,     &SfzKeyLabelLosses};
+constexpr FormatHolds kMuseScoreDrumsetHolds{false, false, false, true, true,
+                                             true,  false, false, 0,    &MuseScoreDrumsetLosses};
 
 // Both sequencer editions open their drum maps through the same file type,
 // so the two formats share the filter, the extension and the save dialog's
@@ -109,5 +117,17 @@ constexpr std::array<FormatRow, kFormatCount> FormatRows() {
        "the note-name list's name", Reading<kReading, &ReadNotes<&ReadInstrumentDefinitions>>(),
        &WriteInstrumentDefinitions, kInstrumentDefinitionsHolds, "Cakewalk instruments (.ins)",
        "Cakewalk instrument definitions (*.ins)", "*.ins", "Save Cakewalk instrument definitions..."},
+      {DrumMapFormat::kSfzKeyLabels, "sfz", "SFZ key labels", "sfz", "SFZ file", Detection::kMagic, nullptr,
+       Reading<kReading, &LooksLikeSfz>(),
+       "an SFZ file: its first text that is no comment, #define or #include is a <header> of SFZ or an "
+       "opcode=value",
+       "the // comment on its first line", Reading<kReading, &ReadNotes<&ReadSfzKeyLabels>>(),
+       &WriteSfzKeyLabels, kSfzKeyLabelsHolds, "SFZ key labels (.sfz)", "SFZ key labels (*.sfz)", "*.sfz",
+       "Save SFZ key labels..."},
+      {DrumMapFormat::kMuseScoreDrumset, "musescore", "a MuseScore drumset", "drm", "MuseScore drumset",
+       Detection::kXmlRoot, "museScore", nullptr, nullptr, nullptr,
+       Reading<kReading, &ReadNotes<&ReadMuseScoreDrumset>>(), &WriteMuseScoreDrumset, kMuseScoreDrumsetHolds,
+       "MuseScore drumset (.drm)", "MuseScore drumset (*.drm)", "*.drm", "Save a MuseScore drumset...",
+       " (MuseScore)"},
   }};
 }

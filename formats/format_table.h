@@ -25,6 +25,8 @@ enum class DrumMapFormat : std::int32_t {
   kKit = 5,                    // kit text: one pad name a line (read only)
   kTable = 6,                  // CSV or TSV table of note and name (read only)
   kInstrumentDefinitions = 7,  // Cakewalk's instrument definitions (.ins)
+  kSfzKeyLabels = 8,           // SFZ key labels (label_keyN) for SFZ players (.sfz)
+  kMuseScoreDrumset = 9,       // MuseScore's drumset (.drm)
 };
 
 // Reads a file's bytes into a map, with warnings for standard error; false
@@ -68,10 +70,10 @@ struct FormatRow {
   const char* fileNameSuffix = "";
 };
 
-constexpr int kFormatCount = 8;
+constexpr int kFormatCount = 10;
 // The rows with a dialog entry, in table order, are the dialog's list; the
 // list index is the value stored in the registry.
-constexpr int kDialogFormatCount = 6;
+constexpr int kDialogFormatCount = 8;
 
 extern const std::array<FormatRow, kFormatCount> kFormats;
 

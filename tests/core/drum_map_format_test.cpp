@@ -24,6 +24,10 @@ TEST(DrumMapFormats, TheTwoDrumMapsFirstThenTheNoteNameFormats) {
        "Studio One pitch list (*.pitchlist)", "*.pitchlist", "pitchlist"},
       {DrumMapFormat::kInstrumentDefinitions, "Cakewalk instruments (.ins)", "ins",
        "Cakewalk instrument definitions (*.ins)", "*.ins", "ins"},
+      {DrumMapFormat::kSfzKeyLabels, "SFZ key labels (.sfz)", "sfz", "SFZ key labels (*.sfz)", "*.sfz",
+       "sfz"},
+      {DrumMapFormat::kMuseScoreDrumset, "MuseScore drumset (.drm)", "musescore", "MuseScore drumset (*.drm)",
+       "*.drm", "drm"},
   };
   ASSERT_EQ(static_cast<std::size_t>(kDialogFormatCount), std::size(expected));
   const std::vector<const FormatRow*> rows = DialogFormats();
@@ -59,6 +63,9 @@ TEST(DrumMapFormats, StoredValues) {
       {3, DrumMapFormat::kReaperNoteNames},
       {4, DrumMapFormat::kPitchList},
       {5, DrumMapFormat::kInstrumentDefinitions},
+      {6, DrumMapFormat::kSfzKeyLabels},
+      {7, DrumMapFormat::kMuseScoreDrumset},
+      {8, DrumMapFormat::kXml},
       {49, DrumMapFormat::kXml},
       {0x101, DrumMapFormat::kXml},
       {0x80000002u, DrumMapFormat::kXml},

@@ -67,6 +67,10 @@ TEST(DrumMapExport, ExampleKitsGiveTheKnownBytes) {
       {"electronic", {"--format", "pitchlist", "--name", "Electro & Co"}, "electronic.pitchlist"},
       {"acoustic", {"--format", "ins"}, "acoustic.ins"},
       {"electronic", {"--format", "ins", "--name", "Electro & Co"}, "electronic.ins"},
+      {"acoustic", {"--format", "sfz"}, "acoustic.sfz"},
+      {"electronic", {"--format", "sfz", "--name", "Electro & Co"}, "electronic.sfz"},
+      {"acoustic", {"--format", "musescore"}, "acoustic-musescore.drm"},
+      {"electronic", {"--format", "musescore", "--name", "Electro & Co"}, "electronic-musescore.drm"},
   };
   test::TempDir dir;
   for (const auto& c : cases) {
@@ -80,8 +84,10 @@ TEST(DrumMapExport, ExampleKitsGiveTheKnownBytes) {
     const Result r = Export(args);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, output + "\n");
-    // The binary map holds 11 bytes of a name; what it cuts is said.
-    if (c.options.size() > 1 && c.options[1] == std::string("binary"))
+    // The binary map holds 11 bytes of a name, an SFZ value no '<': what
+    // they cut or replace is said.
+    if ((c.options.size() > 1 && c.options[1] == std::string("binary")) ||
+        c.expected == std::string("electronic.sfz"))
       EXPECT_NE(r.err.find(" -> " + output + ": "), std::string::npos) << r.err;
     else
       EXPECT_TRUE(r.err.empty()) << r.err;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "codec/musescore_heads.h"
 #include "file_bytes.h"
 #include "formats/conversion.h"
 #include "formats/format_table.h"
@@ -16,6 +17,7 @@
 #include "model/name_text.h"
 #include "model/note_name.h"
 #include "writers/note_list.h"
+#include "writers/sfz_key_labels.h"
 
 namespace {
 
@@ -31,8 +33,9 @@ struct Input {
 std::vector<Input> EveryInput() {
   std::vector<Input> inputs;
   std::vector<std::string> paths;
-  for (const char* folder : {"tests/data/xml", "tests/data/midnam", "tests/data/reaper",
-                             "tests/data/pitchlist", "tests/fixtures", "tests/golden"}) {
+  for (const char* folder :
+       {"tests/data/xml", "tests/data/midnam", "tests/data/reaper", "tests/data/pitchlist", "tests/data/ins",
+        "tests/data/sfz", "tests/data/musescore", "tests/fixtures", "tests/golden"}) {
     const fs::path dir = test::SourcePath(folder);
     if (!fs::exists(dir)) continue;
     for (const auto& entry : fs::directory_iterator(dir))
@@ -40,7 +43,11 @@ std::vector<Input> EveryInput() {
         paths.push_back(std::string(folder) + "/" + entry.path().filename().string());
   }
   std::sort(paths.begin(), paths.end());
+  // Instrument definitions without a drum kit, refused (InstrumentDefinitions.Refusals).
+  const std::vector<std::string> refused = {"tests/data/ins/empty-note-names-section.ins",
+                                            "tests/data/ins/soundfont-gs-annotations-no-drum-flag.ins"};
   for (const std::string& path : paths) {
+    if (std::find(refused.begin(), refused.end(), path) != refused.end()) continue;
     Input input{path, {}};
     std::string reason;
     EXPECT_TRUE(ReadMapBytes(test::ReadBytes(test::SourcePath(path)), InputSettings(), input.read, reason))
@@ -97,6 +104,9 @@ std::string ExpectedName(const DrumMap& map, int note, const std::vector<const F
     if (format->format == DrumMapFormat::kInstrumentDefinitions) {
       name = InCodePage(NoteNameText(toUtf8(name)));
       toUtf8 = &Windows1252ToUtf8;
+    } else if (format->format == DrumMapFormat::kSfzKeyLabels) {
+      name = SfzLabelValue(NoteNameText(toUtf8(name)));
+      toUtf8 = &Utf8AsIs;
     } else if (IsNoteNameFormat(*format)) {
       name = NoteNameText(toUtf8(name));
       toUtf8 = &Utf8AsIs;
@@ -147,13 +157,32 @@ FormatHolds HeldAlong(const std::vector<const FormatRow*>& path) {
   return held;
 }
 
+// The settings of `note` that a format holding them in part carries: the
+// MuseScore drumset writes named drums only, display notes that have a
+// staff line of their own (a white key off the default line), the heads it
+// has and voices 0-3.
+MapNote Carried(MapNote note, int number, const std::vector<const FormatRow*>& path) {
+  for (const FormatRow* format : path) {
+    if (format->format != DrumMapFormat::kMuseScoreDrumset) continue;
+    NoteSettings& s = note.settings;
+    if (!IsNamed(note)) s = NoteSettings();
+    if (HasOwnDisplayNote(note, number)) {
+      const std::optional<int> line = MuseScoreLineOfNote(*s.displayNote);
+      if (!line || *line == kMuseScoreDefaultLine) s.displayNote.reset();
+    }
+    if (s.headSymbol && MuseScoreHeadOfSymbol(*s.headSymbol) == nullptr) s.headSymbol.reset();
+    if (s.voice && (*s.voice < 0 || *s.voice > 3)) s.voice.reset();
+  }
+  return note;
+}
+
 // `after` holds what `before` held, as far as every format of `path` holds it.
 void ExpectKept(const DrumMap& before, const DrumMap& after, const std::vector<const FormatRow*>& path) {
   const FormatHolds held = HeldAlong(path);
   int named = 0;
   for (int note = 0; note < kNoteCount; ++note) {
     SCOPED_TRACE("note " + std::to_string(note));
-    const MapNote& b = before.notes[static_cast<std::size_t>(note)];
+    const MapNote b = Carried(before.notes[static_cast<std::size_t>(note)], note, path);
     const MapNote& a = after.notes[static_cast<std::size_t>(note)];
     EXPECT_EQ(NameAfter(after, note, path), ExpectedName(before, note, path));
     named += IsNamed(a) ? 1 : 0;

@@ -33,6 +33,8 @@ constexpr char kMidnamTitle[] = "Save a MIDI name document...";
 constexpr char kReaperTitle[] = "Save REAPER note names...";
 constexpr char kPitchListTitle[] = "Save a Studio One pitch list...";
 constexpr char kInsTitle[] = "Save Cakewalk instrument definitions...";
+constexpr char kSfzTitle[] = "Save SFZ key labels...";
+constexpr char kMuseScoreTitle[] = "Save a MuseScore drumset...";
 constexpr char kWriteFailed[] = "Could not write to the file\nIt may be in use by another application";
 
 // The fields that the dialog may write, to compare before and after.
@@ -314,6 +316,18 @@ TEST_F(OptionsDialogTest, ConfirmedSaveWritesTheSelectedFormatAndCloses) {
       {"instrument definitions, options off", true, 5, kInsTitle, "Cakewalk instrument definitions (*.ins)",
        "Untitled.ins",
        "; Untitled: drum note names for Cakewalk\r\n\r\n.Note Names\r\n\r\n[Untitled]\r\n24=Pad 0\r\n"},
+      {"SFZ key labels, options on", false, 6, kSfzTitle, "SFZ key labels (*.sfz)", "Untitled.sfz",
+       "// Untitled\n// Key labels for SFZ players: #include this file in a kit's .sfz\n<control>\n"
+       "label_key24=[C0]Pad 0\n"},
+      {"SFZ key labels, options off", true, 6, kSfzTitle, "SFZ key labels (*.sfz)", "Untitled.sfz",
+       "// Untitled\n// Key labels for SFZ players: #include this file in a kit's .sfz\n<control>\n"
+       "label_key24=Pad 0\n"},
+      {"MuseScore drumset, options on", false, 7, kMuseScoreTitle, "MuseScore drumset (*.drm)",
+       "Untitled.drm",
+       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<museScore version=\"3.02\">\n  <Drum pitch=\"24\">\n"},
+      {"MuseScore drumset, options off", true, 7, kMuseScoreTitle, "MuseScore drumset (*.drm)",
+       "Untitled.drm",
+       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<museScore version=\"3.02\">\n  <Drum pitch=\"24\">\n"},
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.name);

@@ -95,6 +95,10 @@ TEST_F(StandinHostTest, DrivenExportGivesTheCommandLineExportersBytes) {
       {"electronic.pitchlist", "electronic", 4, "pitchlist", "Electro & Co", true, false},
       {"acoustic.ins", "acoustic", 5, "ins", "", true, true},
       {"electronic.ins", "electronic", 5, "ins", "Electro & Co", true, true},
+      {"acoustic.sfz", "acoustic", 6, "sfz", "", true, true},
+      {"electronic.sfz", "electronic", 6, "sfz", "Electro & Co", true, true},
+      {"acoustic-musescore.drm", "acoustic", 7, "drm", "", true, true},
+      {"electronic-musescore.drm", "electronic", 7, "drm", "Electro & Co", true, true},
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.golden);

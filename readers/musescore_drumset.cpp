@@ -1,0 +1,176 @@
+#include "readers/musescore_drumset.h"
+
+#include <cstddef>
+#include <optional>
+#include <vector>
+
+#include "codec/lines.h"
+#include "codec/musescore_heads.h"
+#include "codec/xml_reader.h"
+#include "model/notes_to_map.h"
+
+namespace {
+
+// A head MuseScore has but Korvat not is named in the file's warning; so
+// many different ones at most, each cut to so many bytes.
+constexpr std::size_t kHeadsNamed = 5;
+constexpr std::size_t kHeadNameBytes = 40;
+
+// At most `bytes` of UTF-8 text, cut before a whole character.
+std::string Cut(std::string_view text, std::size_t bytes) {
+  if (text.size() <= bytes) return std::string(text);
+  while (bytes > 0 && (static_cast<unsigned char>(text[bytes]) & 0xC0) == 0x80) --bytes;
+  return std::string(text.substr(0, bytes)) + "...";
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// "12", "-3", "0099": a whole number, whatever its size.
+bool IsWholeNumber(std::string_view text) {
+  if (!text.empty() && text[0] == '-') text.remove_prefix(1);
+  if (text.empty()) return false;
+  for (const char c : text)
+    if (!IsDigit(c)) return false;
+  return true;
+}
+
+// A number of <line>, <voice> or a numeric <head>. False with a reason
+// naming the line when the text is no whole number; a whole number too
+// large for ParseBoundedInt is `tooLarge`, out of every range.
+bool Number(const XmlElement& element, int& value, bool& tooLarge, std::string& reason) {
+  const std::string_view text = TrimBlanks(element.text);
+  tooLarge = false;
+  if (ParseBoundedInt(text, -999999999, 999999999, value)) return true;
+  if (IsWholeNumber(text)) {
+    tooLarge = true;
+    return true;
+  }
+  reason = "XML line " + std::to_string(element.line) + ": <" + element.name + "> \"" + Cut(text, 20) +
+           "\" is not a whole number";
+  return false;
+}
+
+struct Drum {
+  const XmlElement* name = nullptr;
+  const XmlElement* head = nullptr;
+  const XmlElement* line = nullptr;
+  const XmlElement* voice = nullptr;
+};
+
+// The heads met that have no head symbol, and how many drums have one.
+struct UnknownHeads {
+  std::vector<std::string> names;
+  bool more = false;
+  int drums = 0;
+
+  void Add(std::string_view name) {
+    ++drums;
+    const std::string cut = Cut(name, kHeadNameBytes);
+    for (const std::string& known : names)
+      if (known == cut) return;
+    if (names.size() < kHeadsNamed)
+      names.push_back(cut);
+    else
+      more = true;
+  }
+
+  std::string Warning() const {
+    std::string list;
+    for (const std::string& name : names) list += (list.empty() ? "" : ", ") + name;
+    if (more) list += ", ...";
+    return std::to_string(drums) + (drums == 1 ? " drum has a head" : " drums have heads") +
+           " without a Korvat head symbol (" + list + "): read as the normal head";
+  }
+};
+
+// The drum's head symbol; none for the normal head and for a head without
+// a symbol, which `unknown` then counts.
+bool HeadSymbol(const XmlElement& head, std::optional<int>& symbol, UnknownHeads& unknown,
+                std::string& reason) {
+  const std::string_view text = TrimBlanks(head.text);
+  std::string_view name = text;
+  if (!text.empty() && (IsDigit(text[0]) || text[0] == '-')) {
+    int number;
+    bool tooLarge;
+    if (!Number(head, number, tooLarge, reason)) return false;
+    const char* old = tooLarge ? nullptr : MuseScoreHeadOfOldNumber(number);
+    if (old == nullptr) {
+      unknown.Add(text);
+      return true;
+    }
+    name = old;
+  }
+  if (name.empty() || name == "normal") return true;
+  symbol = SymbolOfMuseScoreHead(name);
+  if (!symbol) unknown.Add(name);
+  return true;
+}
+
+// A setting out of range is left out with a warning, the first ones in full.
+void LeaveOut(DrumMapInput& map, const XmlElement& element, const std::string& what) {
+  if (++map.droppedSettings <= kWarningsOfAKind)
+    map.warnings.push_back("XML line " + std::to_string(element.line) + ": " + what + " and is left out");
+}
+
+std::string NumberText(const XmlElement& element) { return Cut(TrimBlanks(element.text), 20); }
+
+}  // namespace
+
+bool ReadMuseScoreDrumset(std::string_view bytes, const ReadOptions&, DrumMapInput& map,
+                          std::string& reason) {
+  map = DrumMapInput();
+  map.prefix = NotePrefix::kBracketed;
+  XmlElement root;
+  if (!ParseXml(bytes, XmlText::kUtf8, root, reason) || !RootElementIs(root, "museScore", reason))
+    return false;
+  UnknownHeads unknownHeads;
+  int unnamed = 0;
+  for (const XmlElement& element : root.children) {
+    if (element.name != "Drum") continue;
+    int note;
+    if (!NoteNumberAttribute(element, "pitch", "a drum", note, reason)) return false;
+    // As MuseScore reads a drum, the last of a kind counts.
+    Drum drum;
+    for (const XmlElement& child : element.children) {
+      if (child.name == "name")
+        drum.name = &child;
+      else if (child.name == "head")
+        drum.head = &child;
+      else if (child.name == "line")
+        drum.line = &child;
+      else if (child.name == "voice")
+        drum.voice = &child;
+    }
+    // A drum without a name is none to MuseScore, whatever else it holds.
+    if (drum.name == nullptr || TrimBlanks(drum.name->text).empty()) {
+      ++unnamed;
+      continue;
+    }
+    int line = kMuseScoreDefaultLine, voice = 0;
+    bool lineTooLarge = false, voiceTooLarge = false;
+    if (drum.line != nullptr && !Number(*drum.line, line, lineTooLarge, reason)) return false;
+    if (drum.voice != nullptr && !Number(*drum.voice, voice, voiceTooLarge, reason)) return false;
+
+    NoteSettings settings;
+    if (drum.head != nullptr && !HeadSymbol(*drum.head, settings.headSymbol, unknownHeads, reason))
+      return false;
+    if (lineTooLarge || line != kMuseScoreDefaultLine) {
+      const std::optional<int> display = lineTooLarge ? std::nullopt : NoteOnMuseScoreLine(line);
+      if (display)
+        settings.displayNote = display;
+      else
+        LeaveOut(map, *drum.line, "line " + NumberText(*drum.line) + " holds no note 0-127");
+    }
+    if (voiceTooLarge || voice < 0 || voice > 3)
+      LeaveOut(map, *drum.voice, "voice " + NumberText(*drum.voice) + " is not 0-3");
+    else if (voice != 0)
+      settings.voice = voice;
+    map.Add({note, drum.name->text, settings, std::nullopt});
+  }
+  if (map.droppedSettings > kWarningsOfAKind)
+    map.warnings.push_back("... and " + std::to_string(map.droppedSettings - kWarningsOfAKind) +
+                           " more lines or voices out of range");
+  if (unknownHeads.drums > 0) map.warnings.push_back(unknownHeads.Warning());
+  map.source.found = std::to_string(unnamed) + (unnamed == 1 ? " drum" : " drums") + " without a name";
+  return true;
+}
