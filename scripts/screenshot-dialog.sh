@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Regenerates docs/options-dialog.png: the options dialog as Wine draws it,
 # cut out of a private Xvfb screen. Builds the x86_64 preview program first.
-# usage: scripts/screenshot-dialog.sh [OUTPUT.png]
+# With --dropped, the format list is shown dropped down.
+# usage: scripts/screenshot-dialog.sh [OUTPUT.png] [--dropped]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -31,7 +32,7 @@ trap cleanup EXIT
 # The preview prints the dialog's place once it is drawn and closes the
 # dialog when the done file appears. Its output goes to a file: Wine's helper
 # processes may keep a pipe open long after the program has ended.
-DISPLAY=$display "$build/wine-run" "$build/tests/dialog/options_dialog_preview.exe" "Z:$work/done" \
+DISPLAY=$display "$build/wine-run" "$build/tests/dialog/options_dialog_preview.exe" "Z:$work/done" ${2:+"$2"} \
   >"$work/place" 2>"$work/log" &
 preview=$!
 for _ in $(seq 1200); do

@@ -2,10 +2,13 @@
 // script: prints the dialog's place on the screen as "x y width height" once
 // it is drawn, then waits until the file named by the first argument exists
 // (the picture is taken) or a minute has passed, and closes the dialog.
+// With --dropped the format list is dropped down, and the place printed
+// takes in the list.
 #include <windows.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <thread>
 
 #include "export/export_state.h"
@@ -14,8 +17,9 @@
 #include "window_driver.h"
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: options_dialog_preview DONE-FILE\n");
+  const bool dropped = argc == 3 && std::strcmp(argv[2], "--dropped") == 0;
+  if (argc != 2 && !dropped) {
+    std::fprintf(stderr, "usage: options_dialog_preview DONE-FILE [--dropped]\n");
     return 2;
   }
   const char* doneFile = argv[1];
@@ -35,6 +39,16 @@ int main(int argc, char** argv) {
         driver::Flush(dialog);
         RECT place;
         GetWindowRect(dialog, &place);
+        if (dropped) {
+          HWND combo = GetDlgItem(dialog, IDC_FORMAT);
+          SendMessageA(combo, CB_SHOWDROPDOWN, TRUE, 0);
+          driver::Flush(dialog);
+          COMBOBOXINFO info = {};
+          info.cbSize = sizeof info;
+          RECT list;
+          if (GetComboBoxInfo(combo, &info) && GetWindowRect(info.hwndList, &list))
+            UnionRect(&place, &place, &list);
+        }
         std::printf("%ld %ld %ld %ld\n", place.left, place.top, place.right - place.left,
                     place.bottom - place.top);
         std::fflush(stdout);

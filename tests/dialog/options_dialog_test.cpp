@@ -24,9 +24,14 @@ namespace {
 
 using namespace driver;
 
-const std::vector<std::string> kFormats = {"KorvatVQ/VL (XML Style)", "Korvat 5.x",
-                                           "MIDI name document (.midnam)", "REAPER note names (.txt)",
-                                           "Studio One pitch list (.pitchlist)"};
+const std::vector<std::string> kFormats = {"KorvatVQ/VL (XML Style)",
+                                           "Korvat 5.x",
+                                           "MIDI name document (.midnam)",
+                                           "REAPER note names (.txt)",
+                                           "Studio One pitch list (.pitchlist)",
+                                           "Cakewalk instruments (.ins)",
+                                           "SFZ key labels (.sfz)",
+                                           "MuseScore drumset (.drm)"};
 // The save dialog's titles of the note-name formats; the drum maps keep the
 // one they always had (kSaveTitle).
 constexpr char kMidnamTitle[] = "Save a MIDI name document...";
