@@ -20,14 +20,31 @@ const shots = path.join(source, 'build', 'web', 'screenshots');
 const program = process.env.DRUMMAP_EXPORT || path.join(source, 'build', 'native', 'drummap-export');
 const browserPath = process.env.CHROMIUM || '/usr/bin/chromium';
 
-// The golden files, the kits and the made fixture, each under a name of its
-// own (as a person's files would be), so that every output's name is its
-// input's.
+// The written formats and their descriptions, as --help lists them, and the
+// formats read (--from).
+const help = execFileSync(program, ['--help']).toString();
+const formatLines = help.slice(help.indexOf('\nFormats:\n')).split('\n').slice(2)
+  .map((text) => /^  (\w+) +(.*?) \(\.\w+\)/.exec(text)).filter(Boolean);
+const writtenFormats = formatLines.map((match) => match[1]);
+const writtenDescriptions = formatLines.map((match) => match[2]);
+const readFormats = /--from (\S+)/.exec(help)[1].split('|');
+
+// The golden files, the kits, the made fixture and a real file of each kind
+// that only the newest formats read, each under a name of its own (as a
+// person's files would be), so that every output's name is its input's.
 const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'drummap-page-in-'));
+// Each with its description and title on the page (the file's name when the
+// file gives none).
+const newKinds = [
+  ['tests/data/ins/gm-gs-xg-based-on-and-wildcards.ins', 'Cakewalk instrument definitions', 'General MIDI Drums'],
+  ['tests/data/sfz/labels-in-blocks-same-name-twice.sfz', 'SFZ key labels', null],
+  ['tests/data/musescore/french-names-ms1-format.drm', 'a MuseScore drumset', null],
+];
 const inputs = [
   'tests/golden/acoustic.xml', 'tests/golden/acoustic.drm', 'tests/golden/electronic.midnam',
   'tests/golden/acoustic-reaper.txt', 'tests/golden/electronic.pitchlist', 'examples/kits/acoustic.txt',
-  'examples/kits/electronic.txt', 'tests/fixtures/xml-every-setting.drm',
+  'examples/kits/electronic.txt', 'tests/fixtures/xml-every-setting.drm', 'tests/golden/acoustic.ins',
+  'tests/golden/electronic-musescore.drm', ...newKinds.map(([file]) => file),
 ].map((file, index) => {
   const copy = path.join(folder, `${index + 1}-${path.basename(file)}`);
   fs.copyFileSync(path.join(source, file), copy);
@@ -58,11 +75,17 @@ test('the page converts as drummap-export does, and nothing leaves it', async (t
   await page.waitForSelector('body[data-ready="yes"]');
   const loadMs = Date.now() - start;
 
-  // The check boxes carry the formats' descriptions from --help.
-  const help = execFileSync(program, ['--help']).toString();
+  // A check box for each format written, with its description from --help,
+  // in its order; the hint names every format read.
+  assert.ok(writtenFormats.includes('musescore') && writtenFormats.length >= 8, writtenFormats.join(','));
   const labels = await page.$$eval('#formats label', (nodes) => nodes.map((node) => node.textContent.trim()));
-  assert.strictEqual(labels.length, 5);
-  for (const label of labels) assert.ok(help.includes(label), `"${label}" is no description in --help`);
+  assert.deepStrictEqual(labels, writtenDescriptions);
+  assert.deepStrictEqual(await page.$$eval('#formats input', (nodes) => nodes.map((node) => node.value)),
+                         writtenFormats);
+  const hint = await page.textContent('#read-formats');
+  assert.strictEqual(hint.split('; ').length, readFormats.length, hint);
+  for (const description of [...writtenDescriptions, 'kit text', 'a CSV or TSV table'])
+    assert.ok(hint.includes(description), `"${description}" is not in the hint: ${hint}`);
   for (const box of await page.$$('#formats input')) await box.check();
 
   const bad = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'drummap-page-')), 'picture.png');
@@ -71,30 +94,39 @@ test('the page converts as drummap-export does, and nothing leaves it', async (t
   await page.waitForFunction((count) => document.querySelectorAll('#inputs li').length === count, inputs.length + 1);
   const refused = await page.textContent('#inputs li.refused');
   assert.ok(refused.includes('picture.png') && refused.includes('binary data (line 1 holds a NUL byte)'), refused);
+  // Each new kind is read as its own format, the MuseScore .drm too.
+  const listed = await page.$$eval('#inputs li', (nodes) => nodes.map((node) => node.textContent));
+  newKinds.forEach(([, description, title], index) => {
+    const input = inputs[inputs.length - newKinds.length + index];
+    const said = `${description}, "${title || path.basename(input).replace(/\.[^.]*$/, '')}"`;
+    const text = listed[inputs.length - newKinds.length + index];
+    assert.ok(text.includes(said), `${text} does not say ${said}`);
+  });
+  fs.mkdirSync(shots, { recursive: true });
+  await page.screenshot({ path: path.join(shots, 'web-page-formats.png'), fullPage: true });
 
   // What an input holds, as --show prints it.
   await page.click('#inputs li button >> nth=7');
   await page.waitForSelector('#details-table tbody tr');
   const cells = await page.$$eval('#details-table tbody tr:nth-child(2) td', (nodes) => nodes.map((n) => n.textContent));
   assert.deepStrictEqual(cells.slice(0, 4), ['12', 'C-1', 'Sub Drop', '12']);
-  fs.mkdirSync(shots, { recursive: true });
   await page.screenshot({ path: path.join(shots, 'web-page-loaded.png'), fullPage: true });
 
   await page.click('#convert');
   await page.waitForSelector('#results li');
   const links = await page.$$('#results a');
-  assert.strictEqual(links.length, inputs.length * 5);
+  assert.strictEqual(links.length, inputs.length * writtenFormats.length);
   const work = fs.mkdtempSync(path.join(os.tmpdir(), 'drummap-page-out-'));
   const expected = path.join(work, 'expected');
   fs.mkdirSync(expected);
   // Each input on a page of its own below, so drummap-export gets each on
   // its own too; the ZIP holds all of them from one page, as one run.
   for (const input of inputs)
-    execFileSync(program, ['--format', 'xml,binary,midnam,reaper,pitchlist', '-o', expected + '/', input],
+    execFileSync(program, ['--format', writtenFormats.join(','), '-o', expected + '/', input],
                  { stdio: 'pipe' });
   const expectedAll = path.join(work, 'expected-all');
   fs.mkdirSync(expectedAll);
-  execFileSync(program, ['--format', 'xml,binary,midnam,reaper,pitchlist', '-o', expectedAll + '/', ...inputs],
+  execFileSync(program, ['--format', writtenFormats.join(','), '-o', expectedAll + '/', ...inputs],
                { stdio: 'pipe' });
   // Every download, taken as a person takes it: a browser holds back a
   // page's downloads after ten or so, so each input gets a page of its own.
@@ -124,7 +156,7 @@ test('the page converts as drummap-export does, and nothing leaves it', async (t
     }
     await downloadPage.context().close();
   }
-  assert.strictEqual(compared, inputs.length * 5);
+  assert.strictEqual(compared, inputs.length * writtenFormats.length);
   await page.screenshot({ path: path.join(shots, 'web-page-converted.png'), fullPage: true });
 
   // Download all, in a page of its own (a browser takes a page's download
@@ -133,7 +165,7 @@ test('the page converts as drummap-export does, and nothing leaves it', async (t
   const zipPage = await downloadsFrom(inputs);
   const [zipDownload] = await Promise.all([zipPage.waitForEvent('download'), zipPage.click('#download-all')]);
   const zip = fflate.unzipSync(new Uint8Array(fs.readFileSync(await zipDownload.path())));
-  assert.strictEqual(Object.keys(zip).length, inputs.length * 5);
+  assert.strictEqual(Object.keys(zip).length, inputs.length * writtenFormats.length);
   for (const [name, bytes] of Object.entries(zip))
     assert.ok(Buffer.from(bytes).equals(fs.readFileSync(path.join(expectedAll, name))), `${name} in the ZIP`);
   const models = Object.entries(zip).filter(([name]) => name.endsWith('.midnam'))

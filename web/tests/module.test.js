@@ -1,7 +1,8 @@
 // The WebAssembly core under Node.js writes the bytes drummap-export writes:
 // every golden file, test kit and real file into every format, options
-// included; and every fuzz corpus input is read or refused with a reason,
-// never a trap.
+// included, and refuses what it refuses with the same reason; it finds each
+// kind of .drm by its content; and every fuzz corpus input is read or refused
+// with a reason, never a trap.
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
@@ -23,11 +24,47 @@ async function loadCore() {
 function inputs() {
   const files = [];
   for (const folder of ['tests/golden', 'examples/kits', 'tests/fixtures', 'tests/data/midnam', 'tests/data/reaper',
-                        'tests/data/pitchlist', 'tests/data/csv']) {
+                        'tests/data/pitchlist', 'tests/data/csv', 'tests/data/ins', 'tests/data/sfz',
+                        'tests/data/musescore']) {
     for (const name of fs.readdirSync(path.join(source, folder)).sort())
       if (name !== 'README.md') files.push(path.join(source, folder, name));
   }
   return files;
+}
+
+// The real files that are refused, with what the reason says: two
+// instrument definition files without a drum kit or a note-name list, and
+// the SFZ files without key labels (their defines, headers and includes are
+// no names). Every other real file of these folders is written in every
+// format.
+const refusedRealFiles = new Map([
+  ['tests/data/ins/empty-note-names-section.ins', 'no note-name list and no drum instrument'],
+  ['tests/data/ins/soundfont-gs-annotations-no-drum-flag.ins', 'no note-name list and no drum instrument'],
+  ['tests/data/sfz/body-groups-key-from-define.sfz', 'found no label_key opcode'],
+  ['tests/data/sfz/body-keymap-defines.sfz', 'found no label_key opcode; 26 #define lines'],
+  ['tests/data/sfz/body-program.sfz', 'found no label_key opcode'],
+  ['tests/data/sfz/define-in-label-cc-number.sfz', 'found no label_key opcode; 5 #define lines; 8 label_cc opcodes'],
+  ['tests/data/sfz/define-include-kit-program.sfz', 'found no label_key opcode'],
+  ['tests/data/sfz/define-keymap.sfz', 'found no label_key opcode; 50 #define lines'],
+  ['tests/data/sfz/sw-label-one-line-headers.sfz', 'found no label_key opcode; 4 headers'],
+]);
+const realFolders = ['tests/data/ins/', 'tests/data/sfz/', 'tests/data/musescore/'];
+
+// Runs drummap-export into an empty folder: its exit status, what it said
+// and the files it made.
+function runProgram(work, args) {
+  const out = path.join(work, 'out');
+  fs.rmSync(out, { recursive: true, force: true });
+  fs.mkdirSync(out);
+  let status = 0;
+  let stderr = '';
+  try {
+    execFileSync(program, [...args.slice(0, -1), '-o', out + '/', args[args.length - 1]], { stdio: 'pipe' });
+  } catch (error) {
+    status = error.status;
+    stderr = error.stderr.toString();
+  }
+  return { status, stderr, out, made: fs.readdirSync(out) };
 }
 
 const optionSets = [
@@ -38,40 +75,109 @@ const optionSets = [
 test('the module writes what drummap-export writes', async () => {
   const core = await loadCore();
   const written = core.formats().filter((format) => format.written);
-  assert.deepStrictEqual(written.map((format) => format.name), ['xml', 'binary', 'midnam', 'reaper', 'pitchlist']);
+  assert.deepStrictEqual(written.map((format) => format.name),
+                         ['xml', 'binary', 'midnam', 'reaper', 'pitchlist', 'ins', 'sfz', 'musescore']);
   const work = fs.mkdtempSync(path.join(os.tmpdir(), 'drummap-web-'));
   let compared = 0;
+  const refusals = new Map();  // real file -> the module's reasons
+  const writtenReal = new Map();  // real file -> how many files written
   for (const file of inputs()) {
     const bytes = fs.readFileSync(file);
     const stem = path.basename(file).replace(/\.[^.]*$/, '');
+    const relative = path.relative(source, file);
+    const real = realFolders.some((folder) => relative.startsWith(folder));
     for (const options of optionSets) {
       for (const format of written) {
-        const label = `${path.relative(source, file)} -> ${format.name} ${options.cli.join(' ')}`;
+        const label = `${relative} -> ${format.name} ${options.cli.join(' ')}`;
         const result = core.convert(bytes, options.web, format.name, stem);
-        const out = path.join(work, 'out');
-        fs.rmSync(out, { recursive: true, force: true });
-        fs.mkdirSync(out);
-        let status = 0;
-        try {
-          execFileSync(program, ['--format', format.name, ...options.cli, '-o', out + '/', file], { stdio: 'pipe' });
-        } catch (error) {
-          status = error.status;
-        }
-        const made = fs.readdirSync(out);
+        const { status, stderr, out, made } = runProgram(work, ['--format', format.name, ...options.cli, file]);
         if (!result.ok) {
           assert.notStrictEqual(status, 0, `${label}: refused by the module (${result.reason}), written by the program`);
           assert.deepStrictEqual(made, [], label);
+          assert.ok(stderr.includes(result.reason), `${label}: the module says "${result.reason}", the program ${stderr}`);
+          if (real) refusals.set(relative, [...(refusals.get(relative) || []), result.reason]);
           continue;
         }
         assert.strictEqual(status, 0, `${label}: written by the module, refused by the program`);
         assert.deepStrictEqual(made, [result.fileName], label);
         assert.ok(Buffer.from(result.bytes).equals(fs.readFileSync(path.join(out, made[0]))), `${label}: other bytes`);
+        if (real) writtenReal.set(relative, (writtenReal.get(relative) || 0) + 1);
         compared++;
       }
     }
   }
-  assert.ok(compared >= 150, `only ${compared} files compared`);
+  // The real files: each refused in every format for its reason, or written
+  // in every format, never some of each.
+  assert.deepStrictEqual([...refusals.keys()].sort(), [...refusedRealFiles.keys()].sort());
+  for (const [file, reasons] of refusals) {
+    assert.strictEqual(reasons.length, written.length * optionSets.length, `${file}: refused only sometimes`);
+    for (const reason of reasons) assert.ok(reason.includes(refusedRealFiles.get(file)), `${file}: ${reason}`);
+    // An SFZ file without labels is still read, as holding no names (the
+    // page lists it with that warning); the instrument definitions are not.
+    const info = core.inspect(fs.readFileSync(path.join(source, file)), {});
+    if (file.endsWith('.sfz')) {
+      assert.ok(info.ok && info.named === 0, `${file}: ${JSON.stringify(info)}`);
+      assert.ok(info.noNames.includes(refusedRealFiles.get(file)), `${file}: ${info.noNames}`);
+    } else {
+      assert.ok(!info.ok && info.reason.includes(refusedRealFiles.get(file)), `${file}: ${info.reason}`);
+    }
+  }
+  assert.strictEqual(writtenReal.size, 9, `real files written: ${[...writtenReal.keys()].join(', ')}`);
+  for (const [file, count] of writtenReal)
+    assert.strictEqual(count, written.length * optionSets.length, `${file}: written only sometimes`);
+  assert.ok(compared >= 560, `only ${compared} files compared`);
   fs.rmSync(work, { recursive: true, force: true });
+});
+
+test('an instrument definition file\'s other lists are read as drummap-export reads them', async () => {
+  const core = await loadCore();
+  const file = path.join(source, 'tests/data/ins/gm-gs-xg-based-on-and-wildcards.ins');
+  const bytes = fs.readFileSync(file);
+  const work = fs.mkdtempSync(path.join(os.tmpdir(), 'drummap-web-'));
+  // The list's name in other letter case; a list that is not there is
+  // refused with the names of those that are.
+  for (const [list, expected] of [['xg jazz KIT', 'XG Jazz Kit'], ['Roland GS SFX Set', 'Roland GS SFX Set'],
+                                  ['no such list', null]]) {
+    const info = core.inspect(bytes, { list });
+    const result = core.convert(bytes, { list }, 'sfz', 'kits');
+    const { status, stderr, out, made } = runProgram(work, ['--list', list, '--format', 'sfz', file]);
+    if (expected === null) {
+      assert.ok(!info.ok && !result.ok && status !== 0, list);
+      assert.ok(result.reason.includes('(lists: General MIDI Drums, Roland GS Brush Set,'), result.reason);
+      assert.ok(stderr.includes(result.reason), stderr);
+      continue;
+    }
+    assert.strictEqual(info.list, expected);
+    assert.strictEqual(info.title, expected);
+    assert.ok(result.ok, `${list}: ${result.reason}`);
+    assert.strictEqual(Buffer.from(result.bytes).toString().split('\n')[0], `// ${expected}`);
+    assert.ok(Buffer.from(result.bytes).equals(fs.readFileSync(path.join(out, made[0]))), `${list}: other bytes`);
+  }
+  fs.rmSync(work, { recursive: true, force: true });
+});
+
+test('each kind of .drm is found by its content', async () => {
+  const core = await loadCore();
+  for (const [file, format] of [
+    ['tests/fixtures/xml-every-setting.drm', 'xml'],
+    ['tests/golden/acoustic.drm', 'binary'],
+    ['tests/golden/electronic-kept.drm', 'binary'],
+    ['tests/golden/acoustic-musescore.drm', 'musescore'],
+    ['tests/data/musescore/french-names-ms1-format.drm', 'musescore'],
+    ['tests/data/musescore/orchestral-ms3-numeric-heads.drm', 'musescore'],
+    ['tests/data/musescore/marching-tenors-ms4-negative-lines.drm', 'musescore'],
+  ]) {
+    const info = core.inspect(fs.readFileSync(path.join(source, file)), {});
+    assert.ok(info.ok, `${file}: ${info.reason}`);
+    assert.strictEqual(info.format, format, file);
+    assert.ok(info.named > 0, `${file}: no names read`);
+    const shown = execFileSync(program, ['--show', path.join(source, file)], { stdio: 'pipe' }).toString();
+    assert.ok(shown.includes(`format: ${format} (`), `${file}: drummap-export says ${shown.split('\n')[1]}`);
+  }
+  // The same map written as both .drm kinds keeps two file names.
+  const kit = fs.readFileSync(path.join(source, 'examples/kits/acoustic.txt'));
+  const names = ['xml', 'musescore'].map((format) => core.convert(kit, {}, format, 'acoustic').fileName);
+  assert.deepStrictEqual(names, ['acoustic.drm', 'acoustic (MuseScore).drm']);
 });
 
 test('every fuzz corpus input is read or refused with a reason', async () => {
