@@ -171,6 +171,9 @@ bool ReadMuseScoreDrumset(std::string_view bytes, const ReadOptions&, DrumMapInp
     map.warnings.push_back("... and " + std::to_string(map.droppedSettings - kWarningsOfAKind) +
                            " more lines or voices out of range");
   if (unknownHeads.drums > 0) map.warnings.push_back(unknownHeads.Warning());
-  map.source.found = std::to_string(unnamed) + (unnamed == 1 ? " drum" : " drums") + " without a name";
+  // A MuseScore score has the same root: it holds its drums inside its parts.
+  map.source.found = map.notes.empty() && unnamed == 0
+                         ? std::string("no <Drum> below <museScore> (a score, not a drumset?)")
+                         : std::to_string(unnamed) + (unnamed == 1 ? " drum" : " drums") + " without a name";
   return true;
 }

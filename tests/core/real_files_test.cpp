@@ -12,6 +12,7 @@
 #include "cli/file_name_key.h"
 #include "file_bytes.h"
 #include "formats/conversion.h"
+#include "formats/format_table.h"
 #include "run_main.h"
 #include "temp_dir.h"
 
@@ -238,6 +239,19 @@ TEST(RealFiles, InputsThatNameNothingAreRefused) {
        "no note names: read as REAPER note names, found 0 comment lines, 0 CC lines, 2 note lines without a "
        "name; if it is a kit, give --from kit"},
       {"an empty kit", "\n\n", "no note names: read as kit text, one pad name a line, found 96 empty pads"},
+      // SFZ kits mostly name their keys only in #defines, which name no note.
+      {"an SFZ keymap of defines", test::ReadBytes(Data("sfz/define-keymap.sfz")),
+       "no note names: read as SFZ key labels, found no label_key opcode; 50 #define lines"},
+      {"instrument definitions without a drum kit", test::ReadBytes(Data("ins/empty-note-names-section.ins")),
+       "read as Cakewalk instrument definitions: no note-name list and no drum instrument: the file names no "
+       "drum sound; if it is a kit, give --from kit"},
+      {"an INI file", "[Window]\nwidth=300\n",
+       "read as Cakewalk instrument definitions: an INI file that is no instrument definition: it has no "
+       ".Note "
+       "Names and no .Instrument Definitions section; if it is a kit, give --from kit"},
+      {"a MuseScore score", "<museScore version=\"4.20\">\n  <Score><Part/></Score>\n</museScore>\n",
+       "no note names: read as a MuseScore drumset, found no <Drum> below <museScore> (a score, not a "
+       "drumset?)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -350,6 +364,51 @@ TEST(RealFiles, ShowPrintsWhatAnInputHolds) {
   EXPECT_NE(d4.out.find("\nmodels: D4\nnote-name lists: Standard Stuff Notes (read), Articulation Notes,"),
             std::string::npos)
       << d4.out;
+}
+
+// Three kinds of file share the .drm extension: Korvat's XML and binary
+// drum maps and MuseScore's drumsets. Each is found by its content, also
+// under another kind's name and with a byte-order mark or a comment first.
+TEST(RealFiles, DrumMapsAndDrumsetsAreNeverConfused) {
+  const struct {
+    const char* file;
+    DrumMapFormat format;
+  } cases[] = {
+      {"tests/fixtures/xml-every-setting.drm", DrumMapFormat::kXml},
+      {"tests/golden/acoustic.drm", DrumMapFormat::kBinary},
+      {"tests/golden/electronic-kept.drm", DrumMapFormat::kBinary},
+      {"tests/golden/acoustic-musescore.drm", DrumMapFormat::kMuseScoreDrumset},
+      {"tests/data/musescore/marching-cymbals-ms4-noteheads.drm", DrumMapFormat::kMuseScoreDrumset},
+      {"tests/data/musescore/marching-tenors-ms4-negative-lines.drm", DrumMapFormat::kMuseScoreDrumset},
+      {"tests/data/musescore/french-names-ms1-format.drm", DrumMapFormat::kMuseScoreDrumset},
+      {"tests/data/musescore/orchestral-ms3-numeric-heads.drm", DrumMapFormat::kMuseScoreDrumset},
+  };
+  for (const auto& c : cases) {
+    const std::string bytes = test::ReadBytes(test::SourcePath(c.file));
+    const std::string body = bytes.substr(bytes.find('<') == std::string::npos ? 0 : bytes.find('<'));
+    for (const std::string& variant :
+         {bytes, "\xEF\xBB\xBF" + bytes, "<!-- a comment -->\n" + body, "\r\n  " + body}) {
+      if (c.format == DrumMapFormat::kBinary && variant != bytes) continue;  // its magic comes first
+      SCOPED_TRACE(std::string(c.file) + " " + variant.substr(0, 12));
+      ReadResult read;
+      std::string reason;
+      ASSERT_TRUE(ReadMapBytes(variant, InputSettings(), read, reason)) << reason;
+      EXPECT_EQ(read.format->format, c.format);
+    }
+  }
+  // Each read as the other is refused with the reason.
+  InputSettings asDrumset;
+  asDrumset.format = &FormatOf(DrumMapFormat::kMuseScoreDrumset);
+  ReadResult read;
+  std::string reason;
+  EXPECT_FALSE(ReadMapBytes(test::ReadBytes(test::SourcePath("tests/fixtures/xml-every-setting.drm")),
+                            asDrumset, read, reason));
+  EXPECT_NE(reason.find("<DrumMap>"), std::string::npos) << reason;
+  InputSettings asMap;
+  asMap.format = &FormatOf(DrumMapFormat::kXml);
+  EXPECT_FALSE(ReadMapBytes(test::ReadBytes(test::SourcePath("tests/golden/acoustic-musescore.drm")), asMap,
+                            read, reason));
+  EXPECT_NE(reason.find("<museScore>"), std::string::npos) << reason;
 }
 
 }  // namespace
