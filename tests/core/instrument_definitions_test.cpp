@@ -62,6 +62,24 @@ TEST(InstrumentDefinitions, RealFiles) {
        "General MIDI Drums",
        47,
        {{35, "Acoustic Bass Drum"}, {36, "Bass Drum 1"}, {81, "Open Triangle"}}},
+      // The first drum instrument has numbers only: the second one's list.
+      {"tests/data/ins/gm1-gm2-sparse-based-on-numeric-drum-keys.ins",
+       "",
+       "General MIDI Level 2 STANDARD Set",
+       61,
+       {{27, "High Q"}, {87, "Open Surdo"}}},
+      // A kit listing only what differs from the set it is based on.
+      {"tests/data/ins/gm1-gm2-sparse-based-on-numeric-drum-keys.ins",
+       "General MIDI Level 2 JAZZ Set",
+       "General MIDI Level 2 JAZZ Set",
+       61,
+       {{35, "Jazz Kick 2"}, {36, "Jazz Kick 1"}, {38, "Acoustic Snare"}}},
+      // Drum lists only, instruments naming lists the file lacks.
+      {"tests/data/ins/gs-xg-drums-only-undefined-patch-list.ins",
+       "",
+       "General MIDI Drums",
+       47,
+       {{35, "Acoustic Bass Drum"}, {81, "Open Triangle"}}},
       // Windows-1252, a chain of two BasedOn=, Key[*,*]=0..127 first.
       {"tests/fixtures/ins-chained-based-on-windows-1252.ins",
        "",
