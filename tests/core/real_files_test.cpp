@@ -409,6 +409,11 @@ TEST(RealFiles, DrumMapsAndDrumsetsAreNeverConfused) {
   EXPECT_FALSE(ReadMapBytes(test::ReadBytes(test::SourcePath("tests/golden/acoustic-musescore.drm")), asMap,
                             read, reason));
   EXPECT_NE(reason.find("<museScore>"), std::string::npos) << reason;
+  // A drumset names no map: its file's name does.
+  const Result named =
+      Export({"--format", "reaper", "-o", "-", Data("musescore/orchestral-ms3-numeric-heads.drm")});
+  EXPECT_EQ(named.status, 0) << named.err;
+  EXPECT_EQ(named.out.substr(0, named.out.find('\n')), "# orchestral-ms3-numeric-heads");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // content, as drummap-export finds them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <random>
 #include <string>
@@ -22,6 +23,7 @@
 #include "model/note_name.h"
 #include "model/notes_to_map.h"
 #include "readers/kit_text.h"
+#include "writers/sfz_key_labels.h"
 
 namespace {
 
@@ -41,7 +43,9 @@ std::string Write(const Kit& kit, DrumMapFormat format, bool noteNames) {
   CopyText(exportState.mapName, kit.mapName.c_str());
   CopyText(exportState.filePath, "-");
   exportState.addNoteNames = noteNames ? 1 : 0;
-  exportState.formatIndex = static_cast<std::int32_t>(format);
+  const std::vector<const FormatRow*> rows = DialogFormats();
+  for (std::size_t index = 0; index < rows.size(); ++index)
+    if (rows[index]->format == format) exportState.formatIndex = static_cast<std::int32_t>(index);
   std::string bytes;
   const ScopedWriteCapture capture(bytes);
   EXPECT_TRUE(WriteDrumMap());
@@ -95,6 +99,22 @@ std::string DropCutCharacter(const std::string& field) {
   return needed <= field.size() - start ? field : field.substr(0, start);
 }
 
+// UTF-8 text in Windows-1252: a character the code page lacks becomes '?',
+// ';' becomes ','.
+std::string InCodePage(const std::string& utf8) {
+  std::string out;
+  for (std::size_t i = 0; i < utf8.size();) {
+    const std::size_t length = std::max<std::size_t>(Utf8CharacterLength(utf8, i), 1);
+    std::uint32_t c = static_cast<unsigned char>(utf8[i]);
+    if (length > 1) c &= 0x7Fu >> length;
+    for (std::size_t k = 1; k < length; ++k) c = c << 6 | (static_cast<unsigned char>(utf8[i + k]) & 0x3Fu);
+    char byte;
+    out += c == ';' ? ',' : Windows1252Byte(c, byte) ? byte : '?';
+    i += length;
+  }
+  return out;
+}
+
 // A name without its own note's name in front (`prefix`), as one line.
 std::string WithoutPrefix(const std::string& name, const std::string& prefix) {
   std::string line = OneLineName(name);
@@ -105,17 +125,24 @@ std::string WithoutPrefix(const std::string& name, const std::string& prefix) {
 
 // What each format's documented limits make of the names: one line (control
 // characters as spaces) without blanks at its ends and without its own note
-// name in front; a placeholder of '-' and blanks is no name. The binary map keeps 11 bytes with the note name, without
-// the '-' (and blanks among them) at the end; in a kit of UTF-8 names a character cut at the 11th
-// byte goes.
+// name in front; a placeholder of '-' and blanks is no name. The binary map keeps 11 bytes with the note
+// name, without the '-' (and blanks among them) at the end; in a kit of UTF-8 names a character cut at the
+// 11th byte goes. Cakewalk's instrument definitions hold Windows-1252 and take ';' for a comment; an SFZ
+// value ends at '<', a comment or the next opcode.
 Pads ExpectedPads(const Kit& kit, DrumMapFormat format, bool noteNames) {
   Pads pads(kPadCount);
   if (format != DrumMapFormat::kBinary) {
+    const Utf8Conversion toUtf8 = KitTextConversion(kit.pads);
     for (int pad = 0; pad < kPadCount; ++pad) {
       const std::string& name = kit.pads[static_cast<std::size_t>(pad)];
       const std::string bracketed = BracketedNoteName(pad + kFirstPadNote, 3);
-      if (!name.empty())
-        pads[static_cast<std::size_t>(pad)] = WithoutPrefix((noteNames ? bracketed : "") + name, bracketed);
+      if (name.empty()) continue;
+      std::string written = (noteNames ? bracketed : "") + name;
+      if (format == DrumMapFormat::kInstrumentDefinitions)
+        written = InCodePage(NoteNameText(toUtf8(written)));
+      else if (format == DrumMapFormat::kSfzKeyLabels)
+        written = SfzLabelValue(NoteNameText(toUtf8(written)));
+      pads[static_cast<std::size_t>(pad)] = WithoutPrefix(written, bracketed);
     }
     return pads;
   }
@@ -217,16 +244,18 @@ std::vector<Kit> TestKits(int randomKits) {
   return kits;
 }
 
-constexpr DrumMapFormat kFormats[] = {DrumMapFormat::kXml, DrumMapFormat::kBinary,
-                                      DrumMapFormat::kMidiNameDocument, DrumMapFormat::kReaperNoteNames,
-                                      DrumMapFormat::kPitchList};
-
-const char* Name(DrumMapFormat format) {
-  return FindDrumMapFormat(static_cast<std::int32_t>(format))->commandLineName;
+// Every format the wizard writes, in the order of its list.
+std::vector<DrumMapFormat> WizardFormats() {
+  std::vector<DrumMapFormat> formats;
+  for (const FormatRow* row : DialogFormats()) formats.push_back(row->format);
+  return formats;
 }
 
+const char* Name(DrumMapFormat format) { return FormatOf(format).commandLineName; }
+
 bool IsUtf8Format(DrumMapFormat format) {
-  return format != DrumMapFormat::kXml && format != DrumMapFormat::kBinary;
+  return format != DrumMapFormat::kXml && format != DrumMapFormat::kBinary &&
+         format != DrumMapFormat::kInstrumentDefinitions;
 }
 
 // K written in F and read back is K within F's limits; the map's name comes
@@ -235,7 +264,7 @@ bool IsUtf8Format(DrumMapFormat format) {
 TEST(RoundTrip, EveryKitInEveryFormatReadsBack) {
   int cases = 0;
   for (const Kit& kit : TestKits(120)) {
-    for (const DrumMapFormat format : kFormats) {
+    for (const DrumMapFormat format : WizardFormats()) {
       for (const bool noteNames : {true, false}) {
         SCOPED_TRACE(kit.what + " as " + Name(format) + (noteNames ? " with note names" : ""));
         Kit back;
@@ -243,10 +272,17 @@ TEST(RoundTrip, EveryKitInEveryFormatReadsBack) {
         EXPECT_TRUE(SameNames(Text(back.pads), Text(ExpectedPads(kit, format, noteNames))));
         if (format != DrumMapFormat::kBinary) {
           const std::string name = MapNameText(kit);
-          const bool untitled = IsUtf8Format(format) && name.empty();
-          // A REAPER comment without a letter or digit is no title.
-          const bool generic = format == DrumMapFormat::kReaperNoteNames && IsGenericTitle(NoteNameText(name));
-          EXPECT_EQ(MapNameText(back), untitled ? "Untitled" : generic ? "" : name);
+          const bool ins = format == DrumMapFormat::kInstrumentDefinitions;
+          const bool untitled = (IsUtf8Format(format) || ins) && name.empty();
+          // A REAPER or SFZ comment without a letter or digit is no title.
+          const bool generic =
+              (format == DrumMapFormat::kReaperNoteNames || format == DrumMapFormat::kSfzKeyLabels) &&
+              IsGenericTitle(NoteNameText(name));
+          std::string expected = untitled ? "Untitled" : generic ? "" : name;
+          if (ins) expected = Windows1252ToUtf8(InCodePage(NoteNameText(expected)));
+          // A MuseScore drumset holds no name.
+          if (format == DrumMapFormat::kMuseScoreDrumset) expected.clear();
+          EXPECT_EQ(MapNameText(back), expected);
         }
         ++cases;
       }
@@ -259,14 +295,14 @@ TEST(RoundTrip, EveryKitInEveryFormatReadsBack) {
 // after one trip through the other format, for every pair of formats. One
 // exception: 8-bit (Windows-1252) names become UTF-8 in the note-name
 // formats, where a character can take two of the binary map's 11 bytes; those
-// settle one trip later.
+// settle one trip later. Every format the wizard writes takes part.
 TEST(RoundTrip, EveryFormatPairSettlesAfterOneTrip) {
   int cases = 0;
   for (const Kit& kit : TestKits(50)) {
     bool eightBit = false;
     for (const std::string& name : kit.pads) eightBit = eightBit || !IsValidUtf8(name);
-    for (const DrumMapFormat from : kFormats) {
-      for (const DrumMapFormat to : kFormats) {
+    for (const DrumMapFormat from : WizardFormats()) {
+      for (const DrumMapFormat to : WizardFormats()) {
         SCOPED_TRACE(kit.what + ": " + Name(from) + " -> " + Name(to));
         const bool noteNames = cases % 2 == 0;
         // trips[i]: F and G after i trips F -> G -> F.
@@ -280,8 +316,12 @@ TEST(RoundTrip, EveryFormatPairSettlesAfterOneTrip) {
         const std::size_t settled = eightBit && binary && (IsUtf8Format(from) || IsUtf8Format(to)) ? 2 : 1;
         EXPECT_TRUE(SameNames(Text(trips[settled + 1].first.pads), Text(trips[settled].first.pads)));
         EXPECT_TRUE(SameNames(Text(trips[settled + 1].second.pads), Text(trips[settled].second.pads)));
-        // Without the binary map nothing is lost at all.
-        if (!binary) {
+        // Without the binary map and the formats that replace characters
+        // (instrument definitions, SFZ) nothing is lost at all.
+        const auto replaces = [](DrumMapFormat f) {
+          return f == DrumMapFormat::kInstrumentDefinitions || f == DrumMapFormat::kSfzKeyLabels;
+        };
+        if (!binary && !replaces(from) && !replaces(to)) {
           EXPECT_TRUE(SameNames(Text(trips[1].first.pads), Text(trips[0].first.pads)));
           EXPECT_TRUE(SameNames(Text(trips[1].second.pads), Text(trips[0].first.pads)));
         }

@@ -297,12 +297,16 @@ const char* const kOrderLost = "the order of the list is not carried over";
 
 INSTANTIATE_TEST_SUITE_P(
     EveryFormat, FormatHoldsRow,
-    ::testing::Values(HoldsRow{DrumMapFormat::kXml, {kColourLost}},
-                      HoldsRow{DrumMapFormat::kBinary,
-                               {kSettingsLost, kColourLost, "1 name is cut to 11 bytes"}},
-                      HoldsRow{DrumMapFormat::kMidiNameDocument, {kSettingsLost, kColourLost, kOrderLost}},
-                      HoldsRow{DrumMapFormat::kReaperNoteNames, {kSettingsLost, kColourLost, kOrderLost}},
-                      HoldsRow{DrumMapFormat::kPitchList, {kSettingsLost}}),
+    ::testing::Values(
+        HoldsRow{DrumMapFormat::kXml, {kColourLost}},
+        HoldsRow{DrumMapFormat::kBinary, {kSettingsLost, kColourLost, "1 name is cut to 11 bytes"}},
+        HoldsRow{DrumMapFormat::kMidiNameDocument, {kSettingsLost, kColourLost, kOrderLost}},
+        HoldsRow{DrumMapFormat::kReaperNoteNames, {kSettingsLost, kColourLost, kOrderLost}},
+        HoldsRow{DrumMapFormat::kPitchList, {kSettingsLost}},
+        HoldsRow{DrumMapFormat::kInstrumentDefinitions, {kSettingsLost, kColourLost, kOrderLost}},
+        HoldsRow{DrumMapFormat::kSfzKeyLabels, {kSettingsLost, kColourLost, kOrderLost}},
+        HoldsRow{DrumMapFormat::kMuseScoreDrumset,
+                 {"output note, channel and mute of 1 note is not carried over", kColourLost, kOrderLost}}),
     [](const ::testing::TestParamInfo<HoldsRow>& info) {
       return std::string(FormatOf(info.param.format).commandLineName);
     });
