@@ -6,38 +6,12 @@
 
 namespace {
 
-// UTF-8 text in Windows-1252, each character the code page or the format
-// cannot hold replaced; true when one was.
+// UTF-8 text in Windows-1252 as the file holds it; true when a character
+// was replaced.
 bool AppendInCodePage(std::string& out, const std::string& utf8) {
-  bool replaced = false;
-  for (std::size_t i = 0; i < utf8.size();) {
-    const std::size_t length = Utf8CharacterLength(utf8, i);
-    if (length == 0) {  // not produced by NoteNameText; kept safe all the same
-      out += '?';
-      replaced = true;
-      ++i;
-      continue;
-    }
-    std::uint32_t c = static_cast<unsigned char>(utf8[i]);
-    if (length > 1) {
-      c &= 0x7Fu >> length;
-      for (std::size_t k = 1; k < length; ++k) c = c << 6 | (static_cast<unsigned char>(utf8[i + k]) & 0x3Fu);
-    }
-    char byte;
-    if (c == ';') {
-      out += ',';
-      replaced = true;
-    } else if (c == '\r' || c == '\n') {
-      out += ' ';
-    } else if (Windows1252Byte(c, byte)) {
-      out += byte;
-    } else {
-      out += '?';
-      replaced = true;
-    }
-    i += length;
-  }
-  return replaced;
+  const std::string text = InstrumentDefinitionsText(utf8);
+  out += text;
+  return Windows1252ToUtf8(text) != utf8;
 }
 
 // The file, and how many of its names (the title counted) had a character
@@ -59,6 +33,25 @@ std::string Write(const DrumMap& map, const WriteOptions& options, std::size_t& 
 }
 
 }  // namespace
+
+std::string InstrumentDefinitionsText(std::string_view utf8) {
+  std::string out;
+  for (std::size_t i = 0; i < utf8.size();) {
+    const std::size_t length = Utf8CharacterLength(utf8, i);
+    if (length == 0) {  // not produced by NoteNameText; kept safe all the same
+      out += '?';
+      ++i;
+      continue;
+    }
+    std::uint32_t c = static_cast<unsigned char>(utf8[i]);
+    if (length > 1) c &= 0x7Fu >> length;
+    for (std::size_t k = 1; k < length; ++k) c = c << 6 | (static_cast<unsigned char>(utf8[i + k]) & 0x3Fu);
+    char byte;
+    out += c == ';' ? ',' : c == '\r' || c == '\n' ? ' ' : Windows1252Byte(c, byte) ? byte : '?';
+    i += length;
+  }
+  return out;
+}
 
 std::string WriteInstrumentDefinitions(const DrumMap& map, const WriteOptions& options) {
   std::size_t replaced;

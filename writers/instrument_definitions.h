@@ -6,11 +6,16 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/drum_map.h"
 
 std::string WriteInstrumentDefinitions(const DrumMap& map, const WriteOptions& options);
+
+// A name (UTF-8) as the file holds it, in Windows-1252: a character the code
+// page lacks becomes '?', ';' (a comment there) ',', a line break a blank.
+std::string InstrumentDefinitionsText(std::string_view utf8);
 
 // What the file cannot hold: a character outside Windows-1252 (written as
 // '?') and ';', which begins a comment (written as ','); the names and the

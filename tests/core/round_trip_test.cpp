@@ -23,6 +23,7 @@
 #include "model/note_name.h"
 #include "model/notes_to_map.h"
 #include "readers/kit_text.h"
+#include "writers/instrument_definitions.h"
 #include "writers/sfz_key_labels.h"
 
 namespace {
@@ -99,22 +100,6 @@ std::string DropCutCharacter(const std::string& field) {
   return needed <= field.size() - start ? field : field.substr(0, start);
 }
 
-// UTF-8 text in Windows-1252: a character the code page lacks becomes '?',
-// ';' becomes ','.
-std::string InCodePage(const std::string& utf8) {
-  std::string out;
-  for (std::size_t i = 0; i < utf8.size();) {
-    const std::size_t length = std::max<std::size_t>(Utf8CharacterLength(utf8, i), 1);
-    std::uint32_t c = static_cast<unsigned char>(utf8[i]);
-    if (length > 1) c &= 0x7Fu >> length;
-    for (std::size_t k = 1; k < length; ++k) c = c << 6 | (static_cast<unsigned char>(utf8[i + k]) & 0x3Fu);
-    char byte;
-    out += c == ';' ? ',' : Windows1252Byte(c, byte) ? byte : '?';
-    i += length;
-  }
-  return out;
-}
-
 // A name without its own note's name in front (`prefix`), as one line.
 std::string WithoutPrefix(const std::string& name, const std::string& prefix) {
   std::string line = OneLineName(name);
@@ -139,7 +124,7 @@ Pads ExpectedPads(const Kit& kit, DrumMapFormat format, bool noteNames) {
       if (name.empty()) continue;
       std::string written = (noteNames ? bracketed : "") + name;
       if (format == DrumMapFormat::kInstrumentDefinitions)
-        written = InCodePage(NoteNameText(toUtf8(written)));
+        written = InstrumentDefinitionsText(NoteNameText(toUtf8(written)));
       else if (format == DrumMapFormat::kSfzKeyLabels)
         written = SfzLabelValue(NoteNameText(toUtf8(written)));
       pads[static_cast<std::size_t>(pad)] = WithoutPrefix(written, bracketed);
@@ -279,7 +264,7 @@ TEST(RoundTrip, EveryKitInEveryFormatReadsBack) {
               (format == DrumMapFormat::kReaperNoteNames || format == DrumMapFormat::kSfzKeyLabels) &&
               IsGenericTitle(NoteNameText(name));
           std::string expected = untitled ? "Untitled" : generic ? "" : name;
-          if (ins) expected = Windows1252ToUtf8(InCodePage(NoteNameText(expected)));
+          if (ins) expected = Windows1252ToUtf8(InstrumentDefinitionsText(NoteNameText(expected)));
           // A MuseScore drumset holds no name.
           if (format == DrumMapFormat::kMuseScoreDrumset) expected.clear();
           EXPECT_EQ(MapNameText(back), expected);

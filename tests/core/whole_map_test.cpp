@@ -16,6 +16,7 @@
 #include "model/drum_map_order.h"
 #include "model/name_text.h"
 #include "model/note_name.h"
+#include "writers/instrument_definitions.h"
 #include "writers/note_list.h"
 #include "writers/sfz_key_labels.h"
 
@@ -77,23 +78,6 @@ bool IsNoteNameFormat(const FormatRow& format) {
   return format.format != DrumMapFormat::kXml && format.format != DrumMapFormat::kBinary;
 }
 
-// UTF-8 text in Windows-1252 as Cakewalk's instrument definitions hold it:
-// a character the code page lacks becomes '?', and ';', which begins a
-// comment there, ','.
-std::string InCodePage(const std::string& utf8) {
-  std::string out;
-  for (std::size_t i = 0; i < utf8.size();) {
-    const std::size_t length = std::max<std::size_t>(Utf8CharacterLength(utf8, i), 1);
-    std::uint32_t c = static_cast<unsigned char>(utf8[i]);
-    if (length > 1) c &= 0x7Fu >> length;
-    for (std::size_t k = 1; k < length; ++k) c = c << 6 | (static_cast<unsigned char>(utf8[i + k]) & 0x3Fu);
-    char byte;
-    out += c == ';' ? ',' : Windows1252Byte(c, byte) ? byte : '?';
-    i += length;
-  }
-  return out;
-}
-
 // A note's name as it is expected after `path`, in UTF-8: each note-name
 // format writes it in UTF-8 as NoteNameText gives it; the binary map cuts
 // it to what its field leaves after the note name, and its filling goes.
@@ -102,7 +86,7 @@ std::string ExpectedName(const DrumMap& map, int note, const std::vector<const F
   Utf8Conversion toUtf8 = map.namesToUtf8;
   for (const FormatRow* format : path) {
     if (format->format == DrumMapFormat::kInstrumentDefinitions) {
-      name = InCodePage(NoteNameText(toUtf8(name)));
+      name = InstrumentDefinitionsText(NoteNameText(toUtf8(name)));
       toUtf8 = &Windows1252ToUtf8;
     } else if (format->format == DrumMapFormat::kSfzKeyLabels) {
       name = SfzLabelValue(NoteNameText(toUtf8(name)));
