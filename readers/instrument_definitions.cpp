@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "codec/lines.h"
+#include "codec/utf8_conversion.h"
 
 namespace {
 
@@ -138,7 +139,8 @@ std::string Joined(const std::vector<std::string>& names) {
 
 // The names of `list` with those of the lists it is based on, its own lines
 // first: a note named by a list and by its base keeps the list's name.
-void AddNames(const List& chosen, const std::vector<const List*>& noteLists, DrumMapInput& map) {
+void AddNames(const List& chosen, const std::vector<const List*>& noteLists, Utf8Conversion toUtf8,
+              DrumMapInput& map) {
   std::set<const List*> seen;
   for (const List* list = &chosen; list != nullptr && seen.insert(list).second;) {
     const List* base = nullptr;
@@ -158,7 +160,7 @@ void AddNames(const List& chosen, const std::vector<const List*>& noteLists, Dru
       }
       // A base's name for a note the list names itself is no second name.
       if (list != &chosen && map.entries[note] > 0) continue;
-      map.Add({note, std::string(entry.value), {}, std::nullopt});
+      map.Add({note, toUtf8(entry.value), {}, std::nullopt});
     }
     if (base != nullptr && seen.count(base) != 0)
       map.warnings.push_back(Line(base->line) + ": the lists based on each other in a circle are read once");
@@ -199,13 +201,21 @@ bool ReadInstrumentDefinitions(std::string_view text, const ReadOptions& options
         "Definitions section";
     return false;
   }
-  for (const List* list : noteLists)
-    if (std::find(map.source.lists.begin(), map.source.lists.end(), list->name) == map.source.lists.end())
-      map.source.lists.emplace_back(list->name);
+  // Cakewalk reads the file in the ANSI code page; a UTF-8 byte-order mark
+  // says it is UTF-8. Names go on in UTF-8 either way.
+  const Utf8Conversion toUtf8 = text.substr(0, 3) == "\xEF\xBB\xBF" ? &Utf8AsIs : &Windows1252ToUtf8;
+  std::vector<std::string> listNames;
+  for (const List* list : noteLists) listNames.push_back(toUtf8(list->name));
+  for (const std::string& name : listNames)
+    if (std::find(map.source.lists.begin(), map.source.lists.end(), name) == map.source.lists.end())
+      map.source.lists.push_back(name);
 
   const List* chosen = nullptr;
   if (!options.list.empty()) {
-    chosen = Named(noteLists, options.list);
+    for (std::size_t i = 0; i < noteLists.size() && chosen == nullptr; ++i)
+      if (listNames[i] == options.list) chosen = noteLists[i];
+    for (std::size_t i = 0; i < noteLists.size() && chosen == nullptr; ++i)
+      if (SameText(listNames[i], options.list)) chosen = noteLists[i];
     if (chosen == nullptr) {
       reason = "no note-name list '" + options.list + "' in the file" +
                (map.source.lists.empty() ? std::string(" (it has none)")
@@ -237,9 +247,9 @@ bool ReadInstrumentDefinitions(std::string_view text, const ReadOptions& options
                                "', is read (--list picks another)");
     }
   }
-  map.mapName.assign(chosen->name);
-  map.source.list.assign(chosen->name);
-  AddNames(*chosen, noteLists, map);
-  map.source.found = "the list '" + std::string(chosen->name.substr(0, 60)) + "' names no note";
+  map.mapName = toUtf8(chosen->name);
+  map.source.list = map.mapName;
+  AddNames(*chosen, noteLists, toUtf8, map);
+  map.source.found = "the list '" + toUtf8(chosen->name.substr(0, 60)) + "' names no note";
   return true;
 }

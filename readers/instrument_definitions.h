@@ -4,8 +4,9 @@
 // "36=Kick" lines and may take another list's names with "BasedOn=" (its own
 // lines win); an instrument names the list of its keys with
 // "Key[bank,patch]=List" and marks itself as drums with "Drum[bank,patch]=1".
-// ';' begins a comment anywhere on a line. Cakewalk writes them in the ANSI
-// code page: the core takes names that are not UTF-8 as Windows-1252.
+// ';' begins a comment anywhere on a line. Cakewalk reads and writes them in
+// the ANSI code page: names are read as Windows-1252 unless the file begins
+// with a UTF-8 byte-order mark.
 #pragma once
 
 #include <cstdint>

@@ -124,7 +124,7 @@ Pads ExpectedPads(const Kit& kit, DrumMapFormat format, bool noteNames) {
       if (name.empty()) continue;
       std::string written = (noteNames ? bracketed : "") + name;
       if (format == DrumMapFormat::kInstrumentDefinitions)
-        written = InstrumentDefinitionsText(NoteNameText(toUtf8(written)));
+        written = Windows1252ToUtf8(InstrumentDefinitionsText(NoteNameText(toUtf8(written))));
       else if (format == DrumMapFormat::kSfzKeyLabels)
         written = SfzLabelValue(NoteNameText(toUtf8(written)));
       pads[static_cast<std::size_t>(pad)] = WithoutPrefix(written, bracketed);
@@ -239,8 +239,7 @@ std::vector<DrumMapFormat> WizardFormats() {
 const char* Name(DrumMapFormat format) { return FormatOf(format).commandLineName; }
 
 bool IsUtf8Format(DrumMapFormat format) {
-  return format != DrumMapFormat::kXml && format != DrumMapFormat::kBinary &&
-         format != DrumMapFormat::kInstrumentDefinitions;
+  return format != DrumMapFormat::kXml && format != DrumMapFormat::kBinary;
 }
 
 // K written in F and read back is K within F's limits; the map's name comes
@@ -258,7 +257,7 @@ TEST(RoundTrip, EveryKitInEveryFormatReadsBack) {
         if (format != DrumMapFormat::kBinary) {
           const std::string name = MapNameText(kit);
           const bool ins = format == DrumMapFormat::kInstrumentDefinitions;
-          const bool untitled = (IsUtf8Format(format) || ins) && name.empty();
+          const bool untitled = IsUtf8Format(format) && name.empty();
           // A REAPER or SFZ comment without a letter or digit is no title.
           const bool generic =
               (format == DrumMapFormat::kReaperNoteNames || format == DrumMapFormat::kSfzKeyLabels) &&

@@ -86,8 +86,8 @@ std::string ExpectedName(const DrumMap& map, int note, const std::vector<const F
   Utf8Conversion toUtf8 = map.namesToUtf8;
   for (const FormatRow* format : path) {
     if (format->format == DrumMapFormat::kInstrumentDefinitions) {
-      name = InstrumentDefinitionsText(NoteNameText(toUtf8(name)));
-      toUtf8 = &Windows1252ToUtf8;
+      name = Windows1252ToUtf8(InstrumentDefinitionsText(NoteNameText(toUtf8(name))));
+      toUtf8 = &Utf8AsIs;
     } else if (format->format == DrumMapFormat::kSfzKeyLabels) {
       name = SfzLabelValue(NoteNameText(toUtf8(name)));
       toUtf8 = &Utf8AsIs;
