@@ -157,6 +157,12 @@ TEST(InstrumentDefinitions, ListsAndInstruments) {
        "; a comment\n.Note Names ; section\n [Kit] \n 36 = Kick ; the big one\n38=Snare;\n",
        {{36, "Kick"}, {38, "Snare"}},
        {}},
+      // Cakewalk reads the ANSI code page, also where the bytes would be UTF-8.
+      {"Windows-1252 bytes that would be UTF-8",
+       ".Note Names\n[K]\n36=Caf\xC3\xA9\n",
+       {{36, "Caf\xC3\x83\xC2\xA9"}},
+       {}},
+      {"UTF-8 after a byte-order mark", "\xEF\xBB\xBF.Note Names\n[K]\n36=Caf\xC3\xA9\n", {{36, "Café"}}, {}},
       {"a list's own name wins over its base's",
        ".Note Names\n[Top]\nBasedOn=Base\n36=Own Kick\n[Base]\n36=Base Kick\n38=Base Snare\n",
        {{36, "Own Kick"}, {38, "Base Snare"}},
