@@ -1,5 +1,6 @@
 #include "readers/musescore_drumset.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <optional>
 #include <vector>
@@ -16,11 +17,17 @@ namespace {
 constexpr std::size_t kHeadsNamed = 5;
 constexpr std::size_t kHeadNameBytes = 40;
 
-// At most `bytes` of UTF-8 text, cut before a whole character.
+// At most `bytes` of UTF-8 text, cut before a whole character, on one line
+// (a message quotes it): control characters become blanks.
 std::string Cut(std::string_view text, std::size_t bytes) {
-  if (text.size() <= bytes) return std::string(text);
-  while (bytes > 0 && (static_cast<unsigned char>(text[bytes]) & 0xC0) == 0x80) --bytes;
-  return std::string(text.substr(0, bytes)) + "...";
+  std::string cut(text.substr(0, std::min(bytes, text.size())));
+  if (text.size() > bytes) {
+    while (bytes > 0 && (static_cast<unsigned char>(text[bytes]) & 0xC0) == 0x80) --bytes;
+    cut = std::string(text.substr(0, bytes)) + "...";
+  }
+  for (char& c : cut)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
+  return cut;
 }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }

@@ -34,7 +34,7 @@ std::string SfzLabelValue(std::string_view name) {
   for (std::size_t i = 0; i < name.size(); ++i) {
     const char c = name[i];
     const std::string_view next = name.substr(i + 1);
-    if (static_cast<unsigned char>(c) < 0x20 && c != '\t')
+    if ((static_cast<unsigned char>(c) < 0x20 && c != '\t') || c == 0x7F)
       out += ' ';
     else if (c == '<' || c == '$' || (c == '/' && !next.empty() && (next[0] == '/' || next[0] == '*')) ||
              (c == '=' && EndsInBlankAndWord(out)) ||

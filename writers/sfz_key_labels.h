@@ -12,7 +12,7 @@
 // kit), a '/' that begins // or /* (a comment), an '=' that ends a word
 // after a blank (" x=" starts the next opcode) and a '#' after a blank that
 // begins #define or #include. Line breaks and the other control characters
-// but TAB become spaces, and blanks at either end go, as the players trim
+// but TAB, and DEL, become spaces, and blanks at either end go, as the players trim
 // them. Read back, every name written is the name read. In the title
 // comment only line breaks and control characters matter: they become
 // spaces.
