@@ -122,7 +122,7 @@ test('the module writes what drummap-export writes', async () => {
       assert.ok(!info.ok && info.reason.includes(refusedRealFiles.get(file)), `${file}: ${info.reason}`);
     }
   }
-  assert.strictEqual(writtenReal.size, 9, `real files written: ${[...writtenReal.keys()].join(', ')}`);
+  assert.strictEqual(writtenReal.size, 11, `real files written: ${[...writtenReal.keys()].join(', ')}`);
   for (const [file, count] of writtenReal)
     assert.strictEqual(count, written.length * optionSets.length, `${file}: written only sometimes`);
   assert.ok(compared >= 560, `only ${compared} files compared`);
@@ -183,7 +183,9 @@ test('each kind of .drm is found by its content', async () => {
 test('every fuzz corpus input is read or refused with a reason', async () => {
   const core = await loadCore();
   let inputsRead = 0;
-  for (const folder of ['corpus', 'regressions', 'readers-corpus', 'readers-regressions']) {
+  for (const folder of ['corpus', 'regressions', 'readers-corpus', 'readers-regressions', 'ins-corpus',
+                        'ins-regressions', 'sfz-corpus', 'sfz-regressions', 'musescore-corpus',
+                        'musescore-regressions']) {
     const dir = path.join(source, 'tests', 'fuzz', folder);
     if (!fs.existsSync(dir)) continue;
     for (const name of fs.readdirSync(dir)) {
