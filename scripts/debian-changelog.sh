@@ -7,8 +7,16 @@ set -euo pipefail
 [ $# -eq 2 ] || { echo "usage: $0 CHANGELOG.md MAINTAINER" >&2; exit 2; }
 changelog=$1 maintainer=$2
 
-# Prints the signature line of the version whose date is $1.
-sign() { printf '\n -- %s  %s\n' "$maintainer" "$(LC_ALL=C date -u -R -d "$1")"; }
+# Prints the signature line of the version whose date is $1. Versions of
+# one day are signed a minute apart, the newest last, as Debian wants every
+# entry newer than the one below it.
+signed=0
+sign() {
+  local seconds
+  seconds=$(($(LC_ALL=C date -u -d "$1 12:00" +%s) - 60 * signed))
+  signed=$((signed + 1))
+  printf '\n -- %s  %s\n' "$maintainer" "$(LC_ALL=C date -u -R -d "@$seconds")"
+}
 
 version='' date='' in_item=0
 while IFS= read -r line; do

@@ -114,7 +114,10 @@ all_options=$(awk '{ gsub(/,/, " ", $1); print $1 }' < <(printf '%s\n' "${option
   tr ' ' '\n' | sort | paste -sd ' ' -)
 cases=(
   # command line|the completions, sorted
-  "drummap-export --format m|midnam"
+  "drummap-export --format m|midnam musescore"
+  "drummap-export --format mi|midnam"
+  "drummap-export --format xml,s|xml,sfz"
+  "drummap-export --from i|ins"
   "drummap-export --format xml,p|xml,pitchlist"
   "drummap-export --format=r|reaper"
   "drummap-export --from c|csv"
