@@ -87,8 +87,9 @@ const FormatRow* FindDrumMapFormat(std::string_view commandLineName);
 const FormatRow& FormatOf(DrumMapFormat format);
 
 // The format that a stored "drumMapExMode" value selects. The meaning of
-// every value ever stored is kept: 1 is the binary drum map, 2, 3 and 4 the
-// note-name formats in the order above, any other value the XML drum map.
+// every value ever stored is kept: 1 is the binary drum map, 2 and up the
+// other rows of the dialog's list in table order, any other value the XML
+// drum map.
 std::int32_t FormatIndexFromStoredMode(std::uint32_t mode);
 
 // The rows that are written, and those that are read, in table order.

@@ -121,10 +121,10 @@ TEST_F(Settings, LoadsAPathOfAtMost254CharactersAndReplacesLongerOnes) {
   }
 }
 
-// 1 is the binary drum map, 2, 3 and 4 the note-name formats; every other
+// 1 is the binary drum map, 2 to 7 the other formats of the list; every other
 // value the module or anyone else may have stored is the XML drum map.
-TEST_F(Settings, StoredValuesOneToFourSelectTheirFormatsAndAnyOtherTheXmlDrumMap) {
-  constexpr int kUntouched = 7;
+TEST_F(Settings, StoredValuesSelectTheirFormatsAndAnyOtherTheXmlDrumMap) {
+  constexpr int kUntouched = 99;
   const struct {
     const char* label;
     bool present;
@@ -137,7 +137,10 @@ TEST_F(Settings, StoredValuesOneToFourSelectTheirFormatsAndAnyOtherTheXmlDrumMap
       {"2: MIDI name document", true, REG_DWORD, Dword(2), 2},
       {"3: REAPER note names", true, REG_DWORD, Dword(3), 3},
       {"4: pitch list", true, REG_DWORD, Dword(4), 4},
-      {"5", true, REG_DWORD, Dword(5), 0},
+      {"5: instrument definitions", true, REG_DWORD, Dword(5), 5},
+      {"6: SFZ key labels", true, REG_DWORD, Dword(6), 6},
+      {"7: MuseScore drumset", true, REG_DWORD, Dword(7), 7},
+      {"8", true, REG_DWORD, Dword(8), 0},
       {"0x102", true, REG_DWORD, Dword(0x102), 0},
       {"49", true, REG_DWORD, Dword(49), 0},
       {"0x101", true, REG_DWORD, Dword(0x101), 0},
