@@ -167,6 +167,10 @@ class Parser {
     const std::size_t end = text_.find(';', pos_);
     if (end == std::string_view::npos || end - pos_ > 10) return Fail("an '&' that starts no reference");
     const std::string_view ref = text_.substr(pos_, end - pos_);
+    // A name holds no blank, line break or markup: "& x;" is no reference.
+    for (const char c : ref)
+      if (static_cast<unsigned char>(c) <= ' ' || c == '<' || c == '&' || c == 0x7F)
+        return Fail("an '&' that starts no reference");
     static const struct {
       const char* name;
       char c;
