@@ -11,11 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "codec/input_limit.h"
 #include "formats/format_table.h"
-
-// The largest input read: a MIDI name document with many models is the
-// largest kind; a drum map takes 60 KB.
-constexpr std::size_t kInputFileMaxBytes = 8 * 1024 * 1024;
 
 struct InputSettings {
   const FormatRow* format = nullptr;  // --from; null: found from the content
