@@ -49,7 +49,8 @@ bool FindRiffMidiData(const unsigned char* bytes, std::size_t size, std::size_t&
   // The RIFF size may claim less or more than the file holds; the chunks
   // are read as far as the file goes.
   std::size_t position = 12;
-  while (size - position >= 8) {
+  // The last chunk's pad byte may be missing: `position` can pass the end.
+  while (position <= size && size - position >= 8) {
     const std::size_t length = LittleEndian32(bytes + position + 4);
     const std::size_t data = position + 8;
     if (std::memcmp(bytes + position, "data", 4) == 0) {

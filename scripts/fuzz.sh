@@ -4,14 +4,16 @@
 # every format (readers_fuzzer), then for a third of SECONDS each the
 # readers of the instrument definitions, SFZ key labels and MuseScore
 # drumsets on their own (ins_fuzzer, sfz_fuzzer, musescore_fuzzer, seeded
-# with the real files; readers_fuzzer reaches them too): builds the fuzz
-# preset, runs the seeds and the saved crash inputs once, then mutates a
-# working copy of each corpus kept in build/fuzz/TARGET-corpus (it grows
-# from run to run). Prints executions per second and coverage. A crash
+# with the real files; readers_fuzzer reaches them too) and the MIDI part
+# reader with the note mover (midi_fuzzer, seeded with the real grooves):
+# builds the fuzz preset, runs the seeds and the saved crash inputs once,
+# then mutates a working copy of each corpus kept in build/fuzz/TARGET-corpus
+# (it grows from run to run). Prints executions per second and coverage. A crash
 # leaves its input in build/fuzz/artifacts/ (named after the target); copy
 # it into the target's regressions folder (tests/fuzz/regressions/ for
 # drum_map_fuzzer, tests/fuzz/readers-regressions/,
-# tests/fuzz/ins-regressions/ ...) so that it is run from then on.
+# tests/fuzz/ins-regressions/, tests/fuzz/midi-regressions/ ...) so that it
+# is run from then on.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
@@ -64,10 +66,11 @@ fuzz() {
 fuzz drum_map_fuzzer tests/fuzz/corpus tests/fuzz/regressions
 fuzz readers_fuzzer tests/fuzz/readers-corpus tests/fuzz/readers-regressions
 # One reader each, a third of the time each, so that `fuzz.sh 60` in
-# test-all.sh stays within three minutes of fuzzing. The largest real .ins
-# file is 70 KB: its lists and instruments lie far apart.
+# test-all.sh stays within three and a third minutes of fuzzing. The
+# largest real .ins file is 70 KB: its lists and instruments lie far apart.
 share=$(((seconds + 2) / 3))
 fuzz ins_fuzzer tests/fuzz/ins-corpus tests/fuzz/ins-regressions "$share" tests/fuzz/ins.dict 80000
 fuzz sfz_fuzzer tests/fuzz/sfz-corpus tests/fuzz/sfz-regressions "$share" tests/fuzz/sfz.dict
 fuzz musescore_fuzzer tests/fuzz/musescore-corpus tests/fuzz/musescore-regressions "$share" \
   tests/fuzz/musescore.dict
+fuzz midi_fuzzer tests/fuzz/midi-corpus tests/fuzz/midi-regressions "$share" tests/fuzz/midi.dict
