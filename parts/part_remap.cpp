@@ -165,7 +165,8 @@ std::vector<std::string> DescribePartRemap(const PartRemap& remap) {
     lines.push_back("note " + std::to_string(note) + " has no counterpart and stays (" +
                     Plural(remap.events[note], "event", "events") + ")");
   for (const MergedNote& merged : remap.merged)
-    lines.push_back("notes " + Numbers(merged.sources) + " all become note " + std::to_string(merged.target));
+    lines.push_back("notes " + Numbers(merged.sources) + (merged.sources.size() == 2 ? " both" : " all") +
+                    " become note " + std::to_string(merged.target));
   // The quieted note-offs, one line per channel and note they spared, in
   // the order first met.
   std::vector<int> count(kChannels * kNotes, 0);

@@ -172,7 +172,10 @@ TEST(PartRemap, Report) {
   const std::vector<std::string> lines = DescribePartRemap(remap);
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines[0], "note 58 has no counterpart and stays (2 events)");
-  EXPECT_EQ(lines[1], "notes 38 and 40 all become note 38");
+  EXPECT_EQ(lines[1], "notes 38 and 40 both become note 38");
+  const std::string three = test::MidiFileBytes(0, {Bytes({0, 0x99, 42, 1, 0, 44, 1, 0, 46, 1})});
+  EXPECT_EQ(DescribePartRemap(Remap(three, Table({{42, 46}, {44, 46}}))),
+            std::vector<std::string>{"notes 42, 44 and 46 all become note 46"});
 }
 
 // Made parts, one for each thing that must stay as it was: the moved notes
@@ -351,7 +354,7 @@ TEST(PartRemap, NoteWithoutCounterpartMergesWithANoteMovedOntoIt) {
   EXPECT_EQ(lines,
             (std::vector<std::string>{
                 "note 40 has no counterpart and stays (4 events)",
-                "notes 38 and 40 all become note 40",
+                "notes 38 and 40 both become note 40",
                 "note 40 on channel 10: 1 note-off that would end it while another of its notes sounds "
                 "ends note 0 instead, which nothing on the channel plays",
             }));
