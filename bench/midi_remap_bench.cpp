@@ -90,7 +90,7 @@ void BM_ReadAndMoveThousandParts(benchmark::State& state) {
 // ended in turn so that they always overlap, three bytes an event with
 // running status.
 std::string LargestPart() {
-  std::string events = "\x00\x99\x2A\x64";
+  std::string events("\x00\x99\x2A\x64", 4);
   const char cycle[] = {0, 0x2C, 0x64, 0, 0x2A, 0, 0, 0x2A, 0x64, 0, 0x2C, 0};
   while (events.size() + sizeof cycle + 30 < kInputFileMaxBytes) events.append(cycle, sizeof cycle);
   events += std::string("\x00\xFF\x2F\x00", 4);

@@ -249,6 +249,10 @@ bool ReadMidiFile(std::string_view text, MidiFile& file, std::string& reason) {
     return false;
   }
 
+  // An event takes at least three bytes (a delta and two data bytes), so
+  // the events never outgrow this, and a large file is not copied while
+  // its events are collected.
+  file.notes.reserve((end - begin) / 3);
   int tracksRead = 0;
   std::size_t position = begin + 8 + headerLength;
   while (position < end) {
