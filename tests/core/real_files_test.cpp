@@ -292,7 +292,9 @@ TEST(FileNameKey, NamesTheFileSystemTakesForOneHaveOneKey) {
   const std::string base = dir.path().string() + "/";
   int met = 0;
   for (const NamePair& c : kNamePairs) {
-    if (std::string(c.a).find_first_of("/\\") != std::string::npos) continue;
+    // Names of one folder, as UTF-8 (a name that is not has no wide form).
+    if (std::string(c.a).find_first_of("/\\") != std::string::npos || !IsValidUtf8(c.a) || !IsValidUtf8(c.b))
+      continue;
     SCOPED_TRACE(std::string(c.a) + " / " + c.b);
     std::ofstream(fs::u8path(base + c.a), std::ios::binary) << "x";
     ASSERT_TRUE(SomethingIsAt((base + c.a).c_str()));
