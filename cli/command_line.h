@@ -23,6 +23,10 @@ struct Options {
   InputSettings input;
   bool strict = false;
   bool show = false;  // --show: print what each input holds, write nothing
+  // Files dropped on the program (no option of the command line): each
+  // output beside its input, in every format of `formats` but the one the
+  // input is read as.
+  bool besideInputs = false;
 };
 
 // ParseArguments' answer when the arguments ask for an export.

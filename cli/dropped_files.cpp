@@ -1,11 +1,8 @@
 #include "cli/dropped_files.h"
 
-#include <algorithm>
-
+#include "cli/command_line.h"
 #include "cli/drummap_export.h"
 #include "files/file_ops.h"
-#include "files/input_file.h"
-#include "formats/conversion.h"
 #include "formats/format_table.h"
 
 bool LooksLikeDroppedFiles(const std::vector<std::string>& args) {
@@ -20,22 +17,11 @@ bool LooksLikeDroppedFiles(const std::vector<std::string>& args) {
 }
 
 int ConvertDroppedFiles(const std::vector<std::string>& files, std::ostream& out, std::ostream& err) {
-  int status = 0;
-  for (const std::string& file : files) {
-    // Every format written but the file's own (when it is read as one).
-    std::string bytes, reason;
-    ReadResult read;
-    const FormatRow* own = nullptr;
-    if (ReadInputFile(file, kInputFileMaxBytes, bytes, reason) &&
-        ReadMapBytes(bytes, InputSettings(), read, reason))
-      own = read.format;
-    std::string formats;
-    for (const FormatRow* format : WrittenFormats())
-      if (format != own) formats += (formats.empty() ? "" : ",") + std::string(format->commandLineName);
-    const std::size_t slash = file.find_last_of("/\\");
-    const std::string folder = slash == std::string::npos ? std::string("./") : file.substr(0, slash + 1);
-    const char* args[] = {"drummap-export", "--format", formats.c_str(), "-o", folder.c_str(), file.c_str()};
-    status = std::max(status, RunDrumMapExport(6, args, out, err));
-  }
-  return status;
+  // One run over all the files: each is an input of it, so that no output
+  // replaces another dropped file, and every output sees the others.
+  Options options;
+  options.formats = WrittenFormats();
+  options.inputs = files;
+  options.besideInputs = true;
+  return RunExport(options, out, err);
 }

@@ -1,6 +1,7 @@
 // Files dropped on drummap-export in a file manager: each is converted into
-// every other format that is written, next to it, as the command line
-// would with --format and -o naming them.
+// every other format that is written, next to it, in one run, as the
+// command line converts several inputs: no output replaces a dropped file
+// or another output.
 #pragma once
 
 #include <ostream>
@@ -11,6 +12,5 @@
 // of existing files, no option.
 bool LooksLikeDroppedFiles(const std::vector<std::string>& args);
 
-// Converts each file; the exit status as RunDrumMapExport gives it (the
-// worst of the files).
+// Converts the files; the exit status as RunDrumMapExport gives it.
 int ConvertDroppedFiles(const std::vector<std::string>& files, std::ostream& out, std::ostream& err);

@@ -105,19 +105,18 @@ bool WriteInput(const std::string& input, const std::string& stem, const ReadRes
                 std::set<std::string>& models, std::ostream& out, std::ostream& err) {
   bool ok = true;
   for (const FormatRow* format : options.formats) {
-    std::string path, gaveWay, reason;
+    if (options.besideInputs && format == read.format) continue;
+    std::string path, note, reason;
     // A name of our own is never an input's (OutputTargets sees to it);
     // -o's file may be.
-    if (!targets.Target(stem, *format, path, gaveWay, reason) ||
+    if (!targets.Target(input, stem, *format, path, note, reason) ||
         (targets.NamesOneFile() && !(reason = IsAnInput(path, input, *read.format, inputs)).empty()) ||
         (path == "-" && !(reason = StandardOutputIsAnInput(inputs)).empty())) {
       Failure(err, InputName(input) + " -> " + (path == "-" ? "standard output" : path), reason);
       ok = false;
       continue;
     }
-    if (!gaveWay.empty())
-      Warning(err, InputName(input) + " -> " + path,
-              gaveWay + " is another file of this run; nothing is written over it");
+    if (!note.empty()) Warning(err, InputName(input) + " -> " + path, note);
     WriteOptions write;
     write.addNoteNames = options.noteNames;
     write.moveEmptyPadsToEnd = options.moveEmptyPads;
@@ -144,8 +143,12 @@ bool Show(const std::string& input, const ReadResult& read, const Options& optio
 int RunDrumMapExport(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
   Options options;
   if (const int code = ParseArguments(argc, argv, options, out, err); code != kRunExport) return code;
+  return RunExport(options, out, err);
+}
 
-  OutputTargets targets(options.output, options.inputs);
+int RunExport(const Options& options, std::ostream& out, std::ostream& err) {
+  OutputTargets targets = options.besideInputs ? OutputTargets::BesideInputs(options.inputs)
+                                               : OutputTargets(options.output, options.inputs);
   const std::vector<InputFile> inputs = FindInputFiles(options.inputs);
   std::set<std::string> models;
   std::vector<std::string> failedInputs;

@@ -1,19 +1,16 @@
-// When two paths name one file: byte for byte on Linux; on Windows and
-// macOS letters of either case, and a letter written whole or as a letter
-// and its combining mark ("Café" both ways), name the same file.
+// File names compared as the system this program runs on compares them
+// (formats/file_name_key.h), and on Windows as its own upper case has it.
 #pragma once
 
 #include <string>
 #include <string_view>
 
-enum class FileNames {
-  kExact,   // one file per spelling (Linux)
-  kFolded,  // case and composition do not count (Windows, macOS)
-};
+#include "formats/file_name_key.h"
 
 // How the system this program runs on compares file names.
 FileNames TargetFileNames();
 
-// A key that is equal for two paths exactly when they name the same file
-// under `names` (folders written the same way).
-std::string FileNameKey(std::string_view path, FileNames names);
+// FileNameKey(path, names); on Windows a folded key is taken after the
+// system's own upper case (LCMapStringEx, as the file system compares
+// names), so that two names the system takes for one file always meet.
+std::string SystemFileNameKey(std::string_view path, FileNames names);

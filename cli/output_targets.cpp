@@ -15,13 +15,23 @@ bool EndsInSeparator(const std::string& path) {
   return path.back() == '/';
 }
 
+// The folder part of `path`, up to its last separator ("" for a name).
+std::string FolderOf(const std::string& path) {
+#ifdef _WIN32
+  const std::size_t separator = path.find_last_of("/\\");
+#else
+  const std::size_t separator = path.rfind('/');
+#endif
+  return separator == std::string::npos ? std::string() : path.substr(0, separator + 1);
+}
+
 }  // namespace
 
 OutputTargets::OutputTargets(const std::string& output, const std::vector<std::string>& inputs,
                              FileNames names)
     : output_(output), names_(names) {
   for (const std::string& input : inputs) {
-    inputKeys_.push_back(FileNameKey(input, names_));
+    inputKeys_.push_back(Key(input));
     FileId id;
     if (FindFileId(input.c_str(), id)) inputIds_.push_back(id);
   }
@@ -38,6 +48,12 @@ OutputTargets::OutputTargets(const std::string& output, const std::vector<std::s
   }
 }
 
+OutputTargets OutputTargets::BesideInputs(const std::vector<std::string>& inputs, FileNames names) {
+  OutputTargets targets(std::string(), inputs, names);
+  targets.kind_ = Kind::kBesideInputs;
+  return targets;
+}
+
 std::string OutputTargets::Problem(std::size_t inputs, std::size_t formats) const {
   if ((kind_ == Kind::kFile || kind_ == Kind::kStandardOutput) && (inputs > 1 || formats > 1))
     return std::string("-o ") + (kind_ == Kind::kFile ? "names one file" : "- writes one file") +
@@ -46,7 +62,7 @@ std::string OutputTargets::Problem(std::size_t inputs, std::size_t formats) cons
 }
 
 bool OutputTargets::Taken(const std::string& path) const {
-  const std::string key = FileNameKey(path, names_);
+  const std::string key = Key(path);
   if (written_.count(key) != 0) return true;
   for (const std::string& input : inputKeys_)
     if (input == key) return true;
@@ -57,20 +73,37 @@ bool OutputTargets::Taken(const std::string& path) const {
   return false;
 }
 
-bool OutputTargets::Target(const std::string& stem, const FormatRow& format, std::string& path,
-                           std::string& gaveWay, std::string& reason) {
-  gaveWay.clear();
+bool OutputTargets::Target(const std::string& input, const std::string& stem, const FormatRow& format,
+                           std::string& path, std::string& note, std::string& reason) {
+  note.clear();
   if (kind_ == Kind::kFile || kind_ == Kind::kStandardOutput) {
     path = output_;
     return true;
   }
-  const std::string folder =
-      kind_ == Kind::kCurrentFolder ? std::string() : output_ + (EndsInSeparator(output_) ? "" : "/");
-  path = folder + OutputFileName(stem, format);
-  for (int n = 2; Taken(path) && n < 10000; ++n) {
-    if (gaveWay.empty()) gaveWay = path;
-    path = folder + DefaultOutputFileName(stem + format.fileNameSuffix + " (" + std::to_string(n) + ")",
-                                          format.defaultExtension);
+  const std::string folder = kind_ == Kind::kCurrentFolder  ? std::string()
+                             : kind_ == Kind::kBesideInputs ? FolderOf(input)
+                                                            : output_ + (EndsInSeparator(output_) ? "" : "/");
+  const OutputNameChoice choice = ChooseOutputFileName(
+      stem, format, [&](const std::string& name) { return Taken(folder + name); },
+      [&](const std::string& name) { return SomethingIsAt((folder + name).c_str()); });
+  if (choice.name.empty()) {
+    path = folder + OutputFileName(stem, format);
+    reason = "every numbered name up to \" (9999)\" is taken or there already";
+    return false;
+  }
+  path = folder + choice.name;
+  if (!choice.gaveWay.empty()) {
+    // What was passed over: one or two names, or the first and a count.
+    const std::vector<std::string>& passed = choice.passed;
+    note = folder + choice.gaveWay + " is another file of this run";
+    if (passed.size() == 1)
+      note += " and " + folder + passed[0] + " is there already";
+    else if (passed.size() == 2)
+      note += " and " + folder + passed[0] + " and " + folder + passed[1] + " are there already";
+    else if (passed.size() > 2)
+      note += ", and " + folder + passed[0] + " and " + std::to_string(passed.size() - 1) +
+              " more numbered names are there already";
+    note += passed.empty() ? "; nothing is written over it" : "; nothing is written over them";
   }
   if (path.size() > kOutputPathMaxBytes) {
     reason = "the path is longer than " + std::to_string(kOutputPathMaxBytes) + " bytes";
@@ -79,4 +112,4 @@ bool OutputTargets::Target(const std::string& stem, const FormatRow& format, std
   return true;
 }
 
-void OutputTargets::Written(const std::string& path) { written_.insert(FileNameKey(path, names_)); }
+void OutputTargets::Written(const std::string& path) { written_.insert(Key(path)); }

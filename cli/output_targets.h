@@ -23,6 +23,10 @@ class OutputTargets {
   OutputTargets(const std::string& output, const std::vector<std::string>& inputs,
                 FileNames names = TargetFileNames());
 
+  // The files dropped on the program: each output goes beside its input.
+  static OutputTargets BesideInputs(const std::vector<std::string>& inputs,
+                                    FileNames names = TargetFileNames());
+
   // Why -o cannot take this many files (one file or standard output for
   // several inputs or formats), or empty.
   std::string Problem(std::size_t inputs, std::size_t formats) const;
@@ -31,22 +35,24 @@ class OutputTargets {
   // Whether -o names one file (or standard output) rather than a folder.
   bool NamesOneFile() const { return kind_ == Kind::kFile || kind_ == Kind::kStandardOutput; }
 
-  // The file to write `stem`'s map in `format` to: -o's file, or the
-  // default name (DefaultOutputFileName, with the format's suffix) in the
-  // folder. A default name that this run has written already, or that is
-  // one of its inputs, takes " (2)", " (3)", ... before its extension:
-  // `gaveWay` then holds the path it gave way to. False with a reason when
-  // the path is too long.
-  bool Target(const std::string& stem, const FormatRow& format, std::string& path, std::string& gaveWay,
-              std::string& reason);
+  // The file to write the map of `input` (named `stem`) in `format` to:
+  // -o's file, or the default name (DefaultOutputFileName, with the
+  // format's suffix) in the folder. A default name that this run has
+  // written already, or that is one of its inputs, gives way to a numbered
+  // one that is neither and that is not there (ChooseOutputFileName):
+  // `note` then says why. False with a reason when the path is too long or
+  // no number is left.
+  bool Target(const std::string& input, const std::string& stem, const FormatRow& format, std::string& path,
+              std::string& note, std::string& reason);
 
   // Records a file this run has written.
   void Written(const std::string& path);
 
  private:
   bool Taken(const std::string& path) const;
+  std::string Key(const std::string& path) const { return SystemFileNameKey(path, names_); }
 
-  enum class Kind { kCurrentFolder, kFile, kStandardOutput, kFolder };
+  enum class Kind { kCurrentFolder, kFile, kStandardOutput, kFolder, kBesideInputs };
   Kind kind_;
   std::string output_;
   FileNames names_;

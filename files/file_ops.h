@@ -77,6 +77,11 @@ struct FileId {
 // The identity of the existing file at `path` (links followed); false when
 // there is none.
 bool FindFileId(const char* path, FileId& id);
+
+// Whether anything is at `path`: a file, a folder, a link (one that leads
+// nowhere too); also true when the system cannot tell, so that a name
+// that must replace nothing is never taken blindly.
+bool SomethingIsAt(const char* path);
 // The identity of the file standard output writes to; false when it is no
 // file (a terminal, a pipe) or is closed.
 bool FindStandardOutputId(FileId& id);

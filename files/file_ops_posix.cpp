@@ -378,6 +378,11 @@ bool FindFileId(const char* path, FileId& id) {
   return true;
 }
 
+bool SomethingIsAt(const char* path) {
+  struct stat info;
+  return ::lstat(path, &info) == 0 || (errno != ENOENT && errno != ENOTDIR);
+}
+
 bool FindStandardOutputId(FileId& id) {
   struct stat info;
   if (::fstat(STDOUT_FILENO, &info) != 0 || !S_ISREG(info.st_mode)) return false;

@@ -279,6 +279,12 @@ bool FindFileId(const char* path, FileId& id) {
   return true;
 }
 
+bool SomethingIsAt(const char* path) {
+  if (GetFileAttributesW(Wide(path).c_str()) != INVALID_FILE_ATTRIBUTES) return true;
+  const DWORD error = GetLastError();
+  return error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND;
+}
+
 bool FindStandardOutputId(FileId& id) {
   const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
   BY_HANDLE_FILE_INFORMATION info;

@@ -53,3 +53,27 @@ std::string DefaultOutputFileName(const std::string& mapName, const char* extens
 std::string OutputFileName(const std::string& stem, const FormatRow& format) {
   return DefaultOutputFileName(stem + format.fileNameSuffix, format.defaultExtension);
 }
+
+OutputNameChoice ChooseOutputFileName(const std::string& stem, const FormatRow& format,
+                                      const std::function<bool(const std::string& name)>& taken,
+                                      const std::function<bool(const std::string& name)>& there) {
+  OutputNameChoice choice;
+  const std::string name = OutputFileName(stem, format);
+  if (!taken(name)) {
+    choice.name = name;
+    return choice;
+  }
+  choice.gaveWay = name;
+  for (int n = 2; n < 10000; ++n) {
+    std::string numbered = DefaultOutputFileName(
+        stem + format.fileNameSuffix + " (" + std::to_string(n) + ")", format.defaultExtension);
+    if (taken(numbered)) continue;
+    if (there && there(numbered)) {
+      choice.passed.push_back(std::move(numbered));
+      continue;
+    }
+    choice.name = std::move(numbered);
+    return choice;
+  }
+  return choice;
+}

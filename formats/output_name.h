@@ -2,7 +2,9 @@
 // input or --name.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <vector>
 
 // A file name in the current folder made from the drum map's name, never a
 // path: every byte that cannot stand in a file name on Windows or POSIX
@@ -19,3 +21,21 @@ struct FormatRow;
 // The file name of `stem`'s map in `format`: the format's suffix where two
 // formats share an extension (the binary map's " (5.x)"), then as above.
 std::string OutputFileName(const std::string& stem, const FormatRow& format);
+
+// The name an output takes when another file of the run has its name (an
+// input, or an output written before it): OutputFileName's when `taken`
+// does not hold it, else the first numbered name, " (2)", " (3)", ...
+// before the extension and after the format's suffix ("kit (5.x) (2).drm"),
+// that is neither `taken` nor `there` (a file that exists: a name we made
+// up never replaces one). `gaveWay` gets the name given way to and `passed`
+// the numbered names passed over because they were there; empty `name`
+// when every number up to 9999 is used. drummap-export and the web page
+// (for its ZIP) name their files by this rule.
+struct OutputNameChoice {
+  std::string name;
+  std::string gaveWay;
+  std::vector<std::string> passed;
+};
+OutputNameChoice ChooseOutputFileName(const std::string& stem, const FormatRow& format,
+                                      const std::function<bool(const std::string& name)>& taken,
+                                      const std::function<bool(const std::string& name)>& there);

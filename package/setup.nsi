@@ -410,63 +410,145 @@ Var pathProblem  ; why it is not changed here, or ""
     ; WM_SETTINGCHANGE "Environment" to every top window, SMTO_ABORTIFHUNG.
     System::Call 'user32::SendMessageTimeoutW(p 0xffff, i 0x1a, p 0, w "Environment", i 2, i 5000, *p .r0)'
   FunctionEnd
-
-  ; $pathText without its first entry that is exactly the string on the
-  ; stack; every other byte, separators and empty entries too, stays.
-  ; Pushes "yes" when it found one.
-  Function ${un}RemovePathEntry
-    Exch $0  ; the entry
-    Push $1  ; the text left to read
-    Push $2  ; the result so far
-    Push $3  ; the entry being read
-    Push $4  ; a character
-    Push $5  ; found
-    Push $6  ; "first" until an entry is kept
-    StrCpy $1 $pathText
-    StrCpy $2 ""
-    StrCpy $3 ""
-    StrCpy $5 no
-    StrCpy $6 first
-    ${Do}
-      StrCpy $4 $1 1
-      StrCpy $1 $1 "" 1
-      ${If} $4 == ";"
-      ${OrIf} $4 == ""
-        ; One entry read: kept, unless it is the first that is ours.
-        ${If} $5 == no
-        ${AndIf} $3 S== $0
-          StrCpy $5 yes
-        ${Else}
-          ${If} $6 == first
-            StrCpy $2 $3
-            StrCpy $6 more
-          ${Else}
-            StrCpy $2 "$2;$3"
-          ${EndIf}
-        ${EndIf}
-        StrCpy $3 ""
-        ${If} $4 == ""
-          ${Break}
-        ${EndIf}
-      ${Else}
-        StrCpy $3 "$3$4"
-      ${EndIf}
-    ${Loop}
-    ${If} $5 == yes
-      StrCpy $pathText $2
-    ${EndIf}
-    StrCpy $0 $5
-    Pop $6
-    Pop $5
-    Pop $4
-    Pop $3
-    Pop $2
-    Pop $1
-    Exch $0
-  FunctionEnd
 !macroend
 !insertmacro PATH_FUNCTIONS ""
 !insertmacro PATH_FUNCTIONS "un."
+
+; $pathText without its first entry that is exactly the string on the
+; stack; every other byte, separators and empty entries too, stays.
+; Pushes "yes" when it found one.
+Function un.RemovePathEntry
+  Exch $0  ; the entry
+  Push $1  ; the text left to read
+  Push $2  ; the result so far
+  Push $3  ; the entry being read
+  Push $4  ; a character
+  Push $5  ; found
+  Push $6  ; "first" until an entry is kept
+  StrCpy $1 $pathText
+  StrCpy $2 ""
+  StrCpy $3 ""
+  StrCpy $5 no
+  StrCpy $6 first
+  ${Do}
+    StrCpy $4 $1 1
+    StrCpy $1 $1 "" 1
+    ${If} $4 == ";"
+    ${OrIf} $4 == ""
+      ; One entry read: kept, unless it is the first that is ours.
+      ${If} $5 == no
+      ${AndIf} $3 S== $0
+        StrCpy $5 yes
+      ${Else}
+        ${If} $6 == first
+          StrCpy $2 $3
+          StrCpy $6 more
+        ${Else}
+          StrCpy $2 "$2;$3"
+        ${EndIf}
+      ${EndIf}
+      StrCpy $3 ""
+      ${If} $4 == ""
+        ${Break}
+      ${EndIf}
+    ${Else}
+      StrCpy $3 "$3$4"
+    ${EndIf}
+  ${Loop}
+  ${If} $5 == yes
+    StrCpy $pathText $2
+  ${EndIf}
+  StrCpy $0 $5
+  Pop $6
+  Pop $5
+  Pop $4
+  Pop $3
+  Pop $2
+  Pop $1
+  Exch $0
+FunctionEnd
+
+; The entry on the stack as Windows takes it for a folder: without the
+; quotes around it, its %variables% expanded (in a REG_EXPAND_SZ Path),
+; and without trailing
+; backslashes ("C:\Folder\" is "C:\Folder"; "C:\" stays).
+Function PathEntryFolder
+  Exch $0
+  Push $1
+  Push $2
+  StrCpy $1 $0 1
+  ${If} $1 == '"'
+    StrCpy $0 $0 "" 1
+    StrCpy $1 $0 1 -1
+    ${If} $1 == '"'
+      StrCpy $0 $0 -1
+    ${EndIf}
+  ${EndIf}
+  ; Windows expands the variables of a REG_EXPAND_SZ Path only.
+  ${If} $pathType = 2
+    ExpandEnvStrings $0 $0
+  ${EndIf}
+  ${Do}
+    StrCpy $1 $0 1 -1
+    StrLen $2 $0
+    ${If} $1 != "\"
+    ${OrIf} $2 <= 3
+      ${Break}
+    ${EndIf}
+    StrCpy $0 $0 -1
+  ${Loop}
+  Pop $2
+  Pop $1
+  Exch $0
+FunctionEnd
+
+; Pushes "yes" when an entry of $pathText names the folder on the stack (a
+; full path, as FullPath gives it) as Windows compares paths: letters of
+; either case alike (the system's own ordinal comparison, as the file
+; system compares names), with or without a trailing backslash or quotes,
+; its %variables% expanded; else "no".
+Function PathHoldsFolder
+  Exch $0  ; the folder
+  Push $1  ; the text left to read
+  Push $2  ; the entry being read
+  Push $3  ; a character
+  Push $4  ; found
+  Push $5
+  StrCpy $1 $pathText
+  StrCpy $2 ""
+  StrCpy $4 no
+  ${Do}
+    StrCpy $3 $1 1
+    StrCpy $1 $1 "" 1
+    ${If} $3 == ";"
+    ${OrIf} $3 == ""
+      ${If} $2 != ""
+        Push $2
+        Call PathEntryFolder
+        Pop $2
+        ; CSTR_EQUAL (2), ignoring case.
+        System::Call 'kernel32::CompareStringOrdinal(w r0, i -1, w r2, i -1, i 1) i.r5'
+        ${If} $5 = 2
+          StrCpy $4 yes
+          ${Break}
+        ${EndIf}
+      ${EndIf}
+      StrCpy $2 ""
+      ${If} $3 == ""
+        ${Break}
+      ${EndIf}
+    ${Else}
+      StrCpy $2 "$2$3"
+    ${EndIf}
+  ${Loop}
+  StrCpy $0 $4
+  Pop $5
+  Pop $4
+  Pop $3
+  Pop $2
+  Pop $1
+  Exch $0
+FunctionEnd
 
 ; "0x80070005: Access is denied." for the HRESULT on the stack.
 Function DescribeError
@@ -1053,7 +1135,8 @@ Section "-Wizard"
 SectionEnd
 
 ; The converter's folder appended to the machine's Path, once: a Path that
-; has it already (an upgrade, or the user's own) is left as it is. A Path
+; has it already (an upgrade, or the user's own, in any spelling of the
+; folder) is left as it is. A Path
 ; that cannot be changed safely stays as it was, with a message; Setup
 ; still installs.
 Section /o "Add drummap-export to the PATH" SecPath
@@ -1065,12 +1148,11 @@ Section /o "Add drummap-export to the PATH" SecPath
       to the PATH by hand." /SD IDOK
     Return
   ${EndIf}
-  ; Already there: as it is.
-  StrCpy $0 $pathText
+  ; Already there, in any spelling that Windows takes for this folder: as
+  ; it is.
   Push $INSTDIR
-  Call RemovePathEntry
+  Call PathHoldsFolder
   Pop $1
-  StrCpy $pathText $0
   ${If} $1 == yes
     DetailPrint "The PATH holds $INSTDIR already."
     Return

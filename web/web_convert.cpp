@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "formats/conversion.h"
+#include "formats/file_name_key.h"
 #include "formats/format_table.h"
 #include "formats/map_summary.h"
 #include "formats/output_name.h"
@@ -23,8 +24,9 @@
 namespace {
 
 // The options, as "key=value" lines: from, model, list, name, octave,
-// keepPrefixes, noteNames, keepOrder, strict, fillGm, and modelTaken once
-// for each model that the conversion's other MIDI name documents have.
+// keepPrefixes, noteNames, keepOrder, strict, fillGm, modelTaken once for
+// each model that the conversion's other MIDI name documents have, and
+// fileTaken once for each file name its other outputs have.
 struct WebOptions {
   InputSettings input;
   std::string name = "Untitled";
@@ -35,6 +37,7 @@ struct WebOptions {
   bool fillGeneralMidi = false;
   int octave = 3;
   std::set<std::string> modelsTaken;
+  std::set<std::string> filesTaken;  // FileNameKey, folded: a ZIP may be unpacked anywhere
 };
 
 bool ParseOptions(std::string_view text, WebOptions& options, std::string& reason) {
@@ -75,6 +78,8 @@ bool ParseOptions(std::string_view text, WebOptions& options, std::string& reaso
       options.fillGeneralMidi = value == "1";
     } else if (key == "modelTaken") {
       options.modelsTaken.insert(value);
+    } else if (key == "fileTaken") {
+      options.filesTaken.insert(FileNameKey(value, FileNames::kFolded));
     }
   }
   options.input.read.octaveOfNote60 = options.octave;
@@ -203,7 +208,9 @@ char* dm_inspect(const std::uint8_t* bytes, int size, const char* optionsText) {
 
 // One output: {ok, fileName, losses, warnings} and the file's bytes in
 // *output (*outputSize bytes, freed with dm_free), or {ok:false, reason}.
-// `stem` is the input's file name without its extension.
+// `stem` is the input's file name without its extension; a name that one
+// of fileTaken has (letters of either case count as one) gives way to a
+// numbered one, as on the command line, and the file's title is its name.
 char* dm_convert(const std::uint8_t* bytes, int size, const char* optionsText, const char* formatName,
                  const char* stem, std::uint8_t** output, int* outputSize) {
   *output = nullptr;
@@ -221,7 +228,15 @@ char* dm_convert(const std::uint8_t* bytes, int size, const char* optionsText, c
   write.addNoteNames = options.noteNames;
   write.moveEmptyPadsToEnd = !options.keepOrder;
   write.octaveOfNote60 = options.octave;
-  const std::string fileName = OutputFileName(fileStem, *format);
+  // Named as drummap-export names a second output of one name.
+  const OutputNameChoice choice = ChooseOutputFileName(
+      fileStem, *format,
+      [&options](const std::string& name) {
+        return options.filesTaken.count(FileNameKey(name, FileNames::kFolded)) != 0;
+      },
+      nullptr);
+  if (choice.name.empty()) return Handed(Refusal("every numbered name up to \" (9999)\" is taken"));
+  const std::string& fileName = choice.name;
   write.outputStem = std::string(FileStem(Utf8AsIs(fileName)));
   std::string model;
   if (format->format == DrumMapFormat::kMidiNameDocument)

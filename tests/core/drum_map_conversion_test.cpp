@@ -236,4 +236,52 @@ TEST(DrumMapConversion, DroppedFilesGoIntoEveryOtherFormatNextToThemselves) {
   EXPECT_EQ(test::ReadBytes(dir.File("maps/kit.txt")), "Kick\nSnare\n");
 }
 
+// Files dropped together are one run: whichever comes first, no output
+// replaces another dropped file (a kit and the user's own map of the same
+// name, Kit.txt and Kit.drm) nor an output of the other.
+TEST(DrumMapConversion, DroppedFilesNeverReplaceOneAnother) {
+  const std::string kit = "Kick\nSnare\n";
+  for (const char* map : {"acoustic.xml", "acoustic.drm", "acoustic-musescore.drm"}) {
+    for (const bool kitFirst : {true, false}) {
+      SCOPED_TRACE(std::string(map) + (kitFirst ? ", the kit first" : ", the map first"));
+      test::TempDir dir;
+      const std::string mapBytes = Golden(map);
+      test::WriteBytes(dir.File("Kit.txt"), kit);
+      test::WriteBytes(dir.File("Kit.drm"), mapBytes);
+      const std::vector<std::string> files =
+          kitFirst ? std::vector<std::string>{dir.File("Kit.txt"), dir.File("Kit.drm")}
+                   : std::vector<std::string>{dir.File("Kit.drm"), dir.File("Kit.txt")};
+      std::ostringstream out, err;
+      EXPECT_EQ(ConvertDroppedFiles(files, out, err), 0) << err.str();
+      EXPECT_EQ(test::ReadBytes(dir.File("Kit.txt")), kit);
+      EXPECT_EQ(test::ReadBytes(dir.File("Kit.drm")), mapBytes);
+      // Eight files of the kit and seven of the map, each a file of its own
+      // that holds its own input's names.
+      std::istringstream printed(out.str());
+      std::vector<std::string> written;
+      int ofTheKit = 0, ofTheMap = 0;
+      for (std::string path; std::getline(printed, path);) {
+        if (path.empty()) continue;
+        written.push_back(path);
+        ReadResult read;
+        std::string reason;
+        ASSERT_TRUE(ReadMapBytes(test::ReadBytes(path), InputSettings(), read, reason))
+            << path << ": " << reason;
+        const std::string& first = read.map.notes[24].name;
+        if (first == "Kick")
+          ++ofTheKit;
+        else if (first == "Kick Deep")
+          ++ofTheMap;
+        else
+          ADD_FAILURE() << path << " holds " << first;
+      }
+      EXPECT_EQ(ofTheKit, 8) << out.str();
+      EXPECT_EQ(ofTheMap, 7) << out.str();
+      EXPECT_EQ(dir.List().size(), 2 + written.size());
+      std::sort(written.begin(), written.end());
+      EXPECT_EQ(std::adjacent_find(written.begin(), written.end()), written.end()) << out.str();
+    }
+  }
+}
+
 }  // namespace

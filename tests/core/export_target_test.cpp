@@ -503,33 +503,35 @@ TEST(ExportTarget, NamesOutsideTheCodePage) {
 #endif
 
 #ifdef _WIN32
-// A file dropped on drummap-export.exe in Explorer: the program starts on a
-// new console with the file's path as its argument, converts it into every
-// other format next to it, and keeps its window until a key is pressed.
-TEST(ExportTarget, FilesDroppedInExplorer) {
-  test::TempDir dir;
-  const std::string base = dir.path().string() + "\\";
-  test::WriteBytes(base + "kit.txt", "Kick\nSnare\n");
+// Drops `files` on drummap-export.exe as Explorer does: the program starts
+// on a new console with the files' paths as its arguments. Once `last` is
+// there, checks that the window still waits, presses a key on its console
+// and gives the exit status.
+DWORD DropOnProgram(const std::vector<std::string>& files, const std::string& last) {
   const std::string programPath = ExportProgram();
   const std::wstring program(programPath.begin(), programPath.end());
-  std::wstring line = L"\"" + program + L"\" \"" + std::wstring(base.begin(), base.end()) + L"kit.txt\"";
+  std::wstring line = L"\"" + program + L"\"";
+  for (const std::string& file : files) line += L" \"" + std::wstring(file.begin(), file.end()) + L"\"";
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process{};
-  ASSERT_TRUE(CreateProcessW(program.c_str(), &line[0], nullptr, nullptr, FALSE, CREATE_NEW_CONSOLE, nullptr,
-                             nullptr, &startup, &process));
+  if (!CreateProcessW(program.c_str(), &line[0], nullptr, nullptr, FALSE, CREATE_NEW_CONSOLE, nullptr,
+                      nullptr, &startup, &process)) {
+    ADD_FAILURE() << "the program did not start";
+    return 1;
+  }
   // Converted while the window waits.
   bool converted = false;
   for (int i = 0; i < 300 && !converted; ++i) {
-    converted = test::Exists(base + "kit.pitchlist");
+    converted = test::Exists(last);
     Sleep(100);
   }
-  EXPECT_TRUE(converted);
+  EXPECT_TRUE(converted) << last;
   EXPECT_EQ(WaitForSingleObject(process.hProcess, 500), static_cast<DWORD>(WAIT_TIMEOUT))
       << "the window closed";
   // A key pressed on its console.
   FreeConsole();
-  ASSERT_TRUE(AttachConsole(process.dwProcessId));
+  EXPECT_TRUE(AttachConsole(process.dwProcessId));
   INPUT_RECORD key{};
   key.EventType = KEY_EVENT;
   key.Event.KeyEvent.bKeyDown = TRUE;
@@ -546,10 +548,42 @@ TEST(ExportTarget, FilesDroppedInExplorer) {
   GetExitCodeProcess(process.hProcess, &status);
   CloseHandle(process.hThread);
   CloseHandle(process.hProcess);
-  EXPECT_EQ(status, 0u);
+  return status;
+}
+
+// A file dropped on drummap-export.exe in Explorer: converted into every
+// other format next to it, and the window stays until a key is pressed.
+TEST(ExportTarget, FilesDroppedInExplorer) {
+  test::TempDir dir;
+  const std::string base = dir.path().string() + "\\";
+  test::WriteBytes(base + "kit.txt", "Kick\nSnare\n");
+  EXPECT_EQ(DropOnProgram({base + "kit.txt"}, base + "kit.pitchlist"), 0u);
   for (const char* file : {"kit.drm", "kit (5.x).drm", "kit.midnam", "kit (2).txt", "kit.pitchlist"})
     EXPECT_TRUE(test::Exists(base + file)) << file;
   EXPECT_EQ(test::ReadBytes(base + "kit.txt"), "Kick\nSnare\n");
+}
+
+// A kit and the user's own map of the same name dropped together, in either
+// order: neither is written over, nor any file of the other.
+TEST(ExportTarget, FilesDroppedTogetherNeverReplaceOneAnother) {
+  const std::string kit = "Kick\nSnare\n";
+  const std::string map = Golden("acoustic.xml");
+  for (const bool kitFirst : {true, false}) {
+    SCOPED_TRACE(kitFirst ? "the kit first" : "the map first");
+    test::TempDir dir;
+    const std::string base = dir.path().string() + "\\";
+    test::WriteBytes(base + "Kit.txt", kit);
+    test::WriteBytes(base + "Kit.drm", map);
+    const std::vector<std::string> files = kitFirst
+                                               ? std::vector<std::string>{base + "Kit.txt", base + "Kit.drm"}
+                                               : std::vector<std::string>{base + "Kit.drm", base + "Kit.txt"};
+    // The last file of the run: the second input's MuseScore drumset.
+    EXPECT_EQ(DropOnProgram(files, base + "Kit (MuseScore) (2).drm"), 0u);
+    EXPECT_EQ(test::ReadBytes(base + "Kit.txt"), kit);
+    EXPECT_EQ(test::ReadBytes(base + "Kit.drm"), map);
+    // Eight files of the kit, seven of the map, and the two inputs.
+    EXPECT_EQ(dir.List().size(), 17u);
+  }
 }
 #endif
 

@@ -5,14 +5,20 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "cli/drummap_export.h"
 #include "cli/file_name_key.h"
+#include "cli/output_targets.h"
+#include "codec/utf8_conversion.h"
 #include "file_bytes.h"
+#include "files/file_ops.h"
 #include "formats/conversion.h"
 #include "formats/format_table.h"
+#include "model/name_text.h"
 #include "run_main.h"
 #include "temp_dir.h"
 
@@ -144,29 +150,163 @@ TEST(RealFiles, OutputsThatWouldShareAPathTakeANumber) {
   EXPECT_EQ(r.err, err);
 }
 
+// A numbered name is one that drummap-export made up: it never replaces a
+// file that is there (a browser names a second download "Kit (2).drm"), and
+// the warning says what was passed over. A MuseScore drumset converted with
+// the defaults gives way to itself, as both are .drm files.
+TEST(RealFiles, NumberedNamesNeverReplaceAFile) {
+  test::TempDir dir;
+  const std::string drumset = test::ReadBytes(test::SourcePath("tests/golden/acoustic-musescore.drm"));
+  test::WriteBytes(dir.File("Kit.drm"), drumset);
+  test::WriteBytes(dir.File("Kit (2).drm"), "a download\n");
+  const std::string warning = "drummap-export: warning: " + dir.File("Kit.drm") + " -> ";
+  Result r = Export({"-o", dir.File(""), dir.File("Kit.drm")});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, dir.File("Kit (3).drm") + "\n");
+  EXPECT_NE(r.err.find(warning + dir.File("Kit (3).drm") + ": " + dir.File("Kit.drm") +
+                       " is another file of this run and " + dir.File("Kit (2).drm") +
+                       " is there already; nothing is written over them\n"),
+            std::string::npos)
+      << r.err;
+  EXPECT_EQ(test::ReadBytes(dir.File("Kit (2).drm")), "a download\n");
+  EXPECT_EQ(test::ReadBytes(dir.File("Kit.drm")), drumset);
+  // Again: the file just written is there too.
+  const std::string third = test::ReadBytes(dir.File("Kit (3).drm"));
+  r = Export({"-o", dir.File(""), dir.File("Kit.drm")});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, dir.File("Kit (4).drm") + "\n");
+  EXPECT_NE(r.err.find(warning + dir.File("Kit (4).drm") + ": " + dir.File("Kit.drm") +
+                       " is another file of this run and " + dir.File("Kit (2).drm") + " and " +
+                       dir.File("Kit (3).drm") + " are there already; nothing is written over them\n"),
+            std::string::npos)
+      << r.err;
+  EXPECT_EQ(test::ReadBytes(dir.File("Kit (3).drm")), third);
+  // The name asked for, when it is no input, is written over as before.
+  test::WriteBytes(dir.File("Kit.midnam"), "an earlier run's\n");
+  r = Export({"--format", "midnam", "-o", dir.File(""), dir.File("Kit.drm")});
+  EXPECT_EQ(r.out, dir.File("Kit.midnam") + "\n");
+  EXPECT_NE(test::ReadBytes(dir.File("Kit.midnam")), "an earlier run's\n");
+}
+
+// Pairs of names that name one file where case and composition do not
+// count: letters of every script that has case, whole and composed.
+const struct NamePair {
+  const char* a;
+  const char* b;
+  bool sameFolded;
+} kNamePairs[] = {
+    {"Kick.drm", "kick.DRM", true},
+    {"Caf\xC3\xA9.txt", "Cafe\xCC\x81.txt", true},  // U+00E9 and e U+0301
+    {"CAF\xC3\x89.txt", "caf\xC3\xA9.txt", true},   // U+00C9 and U+00E9
+    {"\xC3\x86r\xC3\xB8.drm", "\xC3\xA6R\xC3\x98.drm", true},
+    {"\xD0\x91\xD0\xB0\xD1\x80\xD0\xB0\xD0\xB1\xD0\xB0\xD0\xBD",
+     "\xD0\xB1\xD0\xB0\xD1\x80\xD0\xB0\xD0\xB1\xD0\xB0\xD0\xBD", true},
+    {"\xEF\xBD\x81.txt", "\xEF\xBC\xA1.txt", true},          // fullwidth a and A
+    {"\xD4\xB1\xD5\xB4.txt", "\xD5\xA1\xD5\xB4.txt", true},  // Armenian Ա and ա
+    {"\xE1\x82\xA0.txt", "\xE2\xB4\x80.txt", true},          // Georgian Ⴀ and ⴀ
+    {"\xE1\xB2\x90.txt", "\xE1\x83\x90.txt", true},          // Georgian Mtavruli Ა and ა
+    {"\xE1\x8E\xA0.txt", "\xEA\xAD\xB0.txt", true},          // Cherokee Ꭰ and ꭰ
+    {"\xE1\x8F\xB0.txt", "\xE1\x8F\xB8.txt", true},          // Cherokee Ᏸ and ᏸ
+    {"\xE2\xB0\x80.txt", "\xE2\xB0\xB0.txt", true},          // Glagolitic Ⰰ and ⰰ
+    {"\xE2\xB2\x80.txt", "\xE2\xB2\x81.txt", true},          // Coptic Ⲁ and ⲁ
+    {"\xE1\xB8\x80.txt", "\xE1\xB8\x81.txt", true},          // Latin Ḁ and ḁ
+    {"\xC8\xBA.txt", "\xE2\xB1\xA5.txt", true},              // Latin Ⱥ and ⱥ
+    {"\xE1\xBC\x88.txt", "\xE1\xBC\x80.txt", true},          // Greek Ἀ and ἀ
+    {"\xCE\xA3.txt", "\xCF\x82.txt", true},                  // Greek Σ and final ς
+    {"\xE2\x84\xAA.txt", "k.txt", true},                     // Kelvin sign and k
+    {"\xE1\xBA\x9E.txt", "\xC3\x9F.txt", true},              // ẞ and ß
+    {"\xF0\x90\x90\x80.txt", "\xF0\x90\x90\xA8.txt", true},  // Deseret 𐐀 and 𐐨
+    {"\xF0\x90\x92\xB0.txt", "\xF0\x90\x93\x98.txt", true},  // Osage 𐒰 and 𐓘
+    {"\xF0\x9E\xA4\x80.txt", "\xF0\x9E\xA4\xA2.txt", true},  // Adlam 𞤀 and 𞤢
+    {"dir\\Kick.drm", "dir/kick.drm", true},
+    {"Kick.drm", "Kick2.drm", false},
+    {"Caf\xC3\xA9.txt", "Cafe.txt", false},
+    {"\xC3\x9F.txt", "ss.txt", false},                // ß folds to ss only in full folding
+    {"\xEF\xBD\x81.txt", "a.txt", false},             // fullwidth and plain a
+    {"\xE3\x81\x82.txt", "\xE3\x82\xA2.txt", false},  // hiragana and katakana a
+    {"\xFF.txt", "\xC3\xBF.txt", false},              // a byte that is no character is no letter
+};
+
 TEST(FileNameKey, CaseAndCompositionCountOnlyWhereTheSystemSaysSo) {
-  const struct {
-    const char* a;
-    const char* b;
-    bool sameFolded;
-  } cases[] = {
-      {"Kick.drm", "kick.DRM", true},
-      {"Caf\xC3\xA9.txt", "Cafe\xCC\x81.txt", true},  // U+00E9 and e U+0301
-      {"CAF\xC3\x89.txt", "caf\xC3\xA9.txt", true},   // U+00C9 and U+00E9
-      {"\xC3\x86r\xC3\xB8.drm", "\xC3\xA6R\xC3\x98.drm", true},
-      {"\xD0\x91\xD0\xB0\xD1\x80\xD0\xB0\xD0\xB1\xD0\xB0\xD0\xBD",
-       "\xD0\xB1\xD0\xB0\xD1\x80\xD0\xB0\xD0\xB1\xD0\xB0\xD0\xBD", true},
-      {"dir\\Kick.drm", "dir/kick.drm", true},
-      {"Kick.drm", "Kick2.drm", false},
-      {"Caf\xC3\xA9.txt", "Cafe.txt", false},
-      {"\xFF.txt", "\xC3\xBF.txt", false},  // a byte that is no character is no letter
-  };
-  for (const auto& c : cases) {
+  for (const NamePair& c : kNamePairs) {
     SCOPED_TRACE(std::string(c.a) + " / " + c.b);
     EXPECT_EQ(FileNameKey(c.a, FileNames::kFolded) == FileNameKey(c.b, FileNames::kFolded), c.sameFolded);
+    // The system's own rule meets at least where the portable one does.
+    if (c.sameFolded)
+      EXPECT_EQ(SystemFileNameKey(c.a, FileNames::kFolded), SystemFileNameKey(c.b, FileNames::kFolded));
     EXPECT_EQ(FileNameKey(c.a, FileNames::kExact) == FileNameKey(c.b, FileNames::kExact),
               std::string(c.a) == c.b);
   }
+}
+
+// Two outputs whose names differ only in case: one file where the system
+// folds case (Windows, macOS), so the second takes a number; two on Linux.
+TEST(OutputTargets, NamesThatFoldToOneTakeANumber) {
+  const FormatRow& xml = kFormats[0];
+  for (const NamePair& c : kNamePairs) {
+    const std::string a(c.a), b(c.b);
+    if (a.find_first_of("/\\") != std::string::npos || !IsValidUtf8(a) || !IsValidUtf8(b)) continue;
+    SCOPED_TRACE(a + " / " + b);
+    for (const FileNames names : {FileNames::kFolded, FileNames::kExact}) {
+      OutputTargets targets("out/", {"a/" + a, "b/" + b}, names);
+      std::string first, second, note, reason;
+      ASSERT_TRUE(targets.Target("a/" + a, std::string(FileStem(a)), xml, first, note, reason)) << reason;
+      targets.Written(first);
+      ASSERT_TRUE(targets.Target("b/" + b, std::string(FileStem(b)), xml, second, note, reason)) << reason;
+      const bool numbered = second.find(" (2).drm") != std::string::npos;
+      EXPECT_EQ(numbered, names == FileNames::kFolded && c.sameFolded) << second;
+      EXPECT_EQ(note.empty(), !numbered) << note;
+    }
+  }
+}
+
+// Names in other scripts than Latin meet as the system compares them: on
+// Windows (and under Wine) fullwidth a and A are one file.
+TEST(RealFiles, OutputsInOtherScriptsMeetAsTheSystemCompares) {
+  test::TempDir dir;
+  const std::string base = dir.path().string() + "/";
+  for (const char* folder : {"a", "b", "out"}) fs::create_directory(fs::u8path(base + folder));
+  const std::string small = "\xEF\xBD\x81", capital = "\xEF\xBC\xA1";  // fullwidth a and A
+  std::ofstream(fs::u8path(base + "a/" + small + ".txt"), std::ios::binary) << "Kick\n";
+  std::ofstream(fs::u8path(base + "b/" + capital + ".txt"), std::ios::binary) << "Snare\n";
+  const Result r =
+      Export({"-o", base + "out/", base + "a/" + small + ".txt", base + "b/" + capital + ".txt"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  const std::string second =
+      base + "out/" + capital + (TargetFileNames() == FileNames::kFolded ? " (2).drm" : ".drm");
+  EXPECT_EQ(r.out, base + "out/" + small + ".drm\n" + second + "\n");
+  const auto holds = [](const std::string& path, const char* name) {
+    std::ifstream in(fs::u8path(path), std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return text.find(name) != std::string::npos;
+  };
+  EXPECT_TRUE(holds(base + "out/" + small + ".drm", "Kick"));
+  EXPECT_TRUE(holds(second, "Snare"));
+}
+
+// Wherever the file system finds a file under another spelling of its name,
+// the keys of the two spellings are equal (under Wine: its own case rules).
+TEST(FileNameKey, NamesTheFileSystemTakesForOneHaveOneKey) {
+  test::TempDir dir;
+  // Paths joined as UTF-8 bytes, as drummap-export gets them.
+  const std::string base = dir.path().string() + "/";
+  int met = 0;
+  for (const NamePair& c : kNamePairs) {
+    // Names of one folder, as UTF-8 (a name that is not has no wide form).
+    if (std::string(c.a).find_first_of("/\\") != std::string::npos || !IsValidUtf8(c.a) || !IsValidUtf8(c.b))
+      continue;
+    SCOPED_TRACE(std::string(c.a) + " / " + c.b);
+    std::ofstream(fs::u8path(base + c.a), std::ios::binary) << "x";
+    ASSERT_TRUE(SomethingIsAt((base + c.a).c_str()));
+    if (SomethingIsAt((base + c.b).c_str())) {
+      ++met;
+      EXPECT_EQ(SystemFileNameKey(base + c.a, TargetFileNames()),
+                SystemFileNameKey(base + c.b, TargetFileNames()));
+    }
+    fs::remove(fs::u8path(base + c.a));
+  }
+  // A system that folds names finds at least the Latin letters.
+  if (TargetFileNames() == FileNames::kFolded) EXPECT_GT(met, 3);
 }
 
 // A table gives each name at its note, whichever column holds the notes;

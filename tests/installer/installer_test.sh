@@ -666,7 +666,8 @@ case $case in
 
   path)
     # /PATH=1 appends the folder to the machine's Path once, as the type it
-    # has; an upgrade adds nothing; the uninstaller removes exactly that
+    # has; an upgrade adds nothing, nor does a Path that holds the folder in
+    # another spelling; the uninstaller removes exactly that
     # entry, whatever was added after it. A Path too long to be changed
     # safely stays as it was, and Setup still installs.
     seed_settings
@@ -701,6 +702,21 @@ case $case in
     expect_installed "$default_folder" "$version" "$shipped_module"
     set_value "$environment" Path "$type" "$before"
     uninstall_quietly
+    # The folder on the Path already in another spelling that Windows takes
+    # for it: other case and a trailing backslash, or (in a REG_EXPAND_SZ
+    # Path) a variable. Setup adds nothing, and the uninstaller leaves the
+    # user's own entry.
+    spellings=("${default_folder^^}\\")
+    if [ "$type" = REG_EXPAND_SZ ]; then spellings+=('%SystemDrive%\program files\korvat drummap export'); fi
+    for spelling in "${spellings[@]}"; do
+      set_value "$environment" Path "$type" "$before;$spelling"
+      [ "$(path_value)" = "$before;$spelling" ] || fail "the Path could not be set: $(path_value)"
+      install_quietly "$setup" /PATH=1 || fail "Setup /PATH=1 failed beside $spelling"
+      [ "$(path_value)" = "$before;$spelling" ] || fail "Setup added the folder beside $spelling: $(path_value)"
+      uninstall_quietly
+      [ "$(path_value)" = "$before;$spelling" ] || fail "the uninstaller changed the PATH: $(path_value)"
+    done
+    set_value "$environment" Path "$type" "$before"
     ;;
 
   cancel)

@@ -11,6 +11,7 @@ const kMaxBytes = 8 * 1024 * 1024;
 const inputs = [];  // {name, stem, bytes, info}
 let core = null;
 let results = [];   // {fileName, bytes}
+const extensions = new Map();  // format name -> extension
 
 const $ = (id) => document.getElementById(id);
 
@@ -101,7 +102,10 @@ function convert() {
   const chosen = [...document.querySelectorAll('#formats input:checked')].map((box) => box.value);
   const list = $('results');
   list.textContent = '';
-  const taken = new Set();
+  // Two files of one run never share a name, as on the command line: the
+  // core numbers a name that one of its extension has (the others cannot
+  // meet it) and titles the file by its name.
+  const taken = new Map();  // extension -> file names
   // Ardour keeps one device per model: each MIDI name document of a run
   // names its own, as on the command line.
   const models = [];
@@ -109,7 +113,10 @@ function convert() {
     input.losses = [];
     if (!input.info.ok) continue;
     for (const format of chosen) {
-      const result = core.convert(input.bytes, { ...options(), modelTaken: models }, format, input.stem);
+      const extension = extensions.get(format);
+      if (!taken.has(extension)) taken.set(extension, []);
+      const result = core.convert(input.bytes, { ...options(), modelTaken: models, fileTaken: taken.get(extension) },
+                                  format, input.stem);
       if (result.model !== undefined) models.push(result.model);
       const item = document.createElement('li');
       if (!result.ok) {
@@ -119,11 +126,8 @@ function convert() {
         list.append(item);
         continue;
       }
-      // Two files of one run never share a name, as on the command line.
-      let fileName = result.fileName;
-      for (let n = 2; taken.has(fileName.toLowerCase()); n++)
-        fileName = result.fileName.replace(/(\.[^.]*)$/, ` (${n})$1`);
-      taken.add(fileName.toLowerCase());
+      const fileName = result.fileName;
+      taken.get(extension).push(fileName);
       const link = document.createElement('a');
       link.href = URL.createObjectURL(new Blob([result.bytes]));
       link.download = fileName;
@@ -157,6 +161,7 @@ function downloadAll() {
 async function start() {
   const wasm = await (await fetch('drummap-core.wasm')).arrayBuffer();
   core = DrumMapApi(await DrumMapCore({ wasmBinary: new Uint8Array(wasm) }));
+  for (const row of core.formats()) extensions.set(row.name, row.extension);
   const formats = $('formats');
   $('read-formats').textContent = `Read: ${core.formats().map((row) => row.description).join('; ')}.`;
   for (const format of core.formats().filter((row) => row.written)) {

@@ -47,8 +47,9 @@
       },
       // One converted file: {ok, fileName, model, losses, warnings, bytes},
       // or {ok: false, reason}; `model` only for a MIDI name document, which
-      // takes none of `options.modelTaken`. `stem` is the input's name
-      // without its extension.
+      // takes none of `options.modelTaken`; `fileName` is none of
+      // `options.fileTaken` (a second "k.drm" is "k (2).drm", titled so).
+      // `stem` is the input's name without its extension.
       convert(bytes, options, format, stem) {
         const input = bytesIn(bytes);
         const opts = stringIn(optionsText(options));

@@ -172,6 +172,24 @@ test('the page converts as drummap-export does, and nothing leaves it', async (t
     .map(([, bytes]) => /<Model>(.*?)<\/Model>/.exec(Buffer.from(bytes).toString())[1]);
   assert.strictEqual(new Set(models).size, inputs.length, `models in the ZIP: ${models.join(', ')}`);
 
+  // Two inputs of one file name: the ZIP numbers the second's files and
+  // titles them as drummap-export does in one run ("k (2)").
+  const twins = ['Kick\n', 'Snare\n'].map((text, index) => {
+    const file = path.join(folder, `twin-${index}`, 'k.txt');
+    fs.mkdirSync(path.dirname(file));
+    fs.writeFileSync(file, text);
+    return file;
+  });
+  const expectedTwins = path.join(work, 'expected-twins');
+  fs.mkdirSync(expectedTwins);
+  execFileSync(program, ['--format', writtenFormats.join(','), '-o', expectedTwins + '/', ...twins], { stdio: 'pipe' });
+  const twinsPage = await downloadsFrom(twins);
+  const [twinsDownload] = await Promise.all([twinsPage.waitForEvent('download'), twinsPage.click('#download-all')]);
+  const twinsZip = fflate.unzipSync(new Uint8Array(fs.readFileSync(await twinsDownload.path())));
+  assert.deepStrictEqual(Object.keys(twinsZip).sort(), fs.readdirSync(expectedTwins).sort());
+  for (const [name, bytes] of Object.entries(twinsZip))
+    assert.ok(Buffer.from(bytes).equals(fs.readFileSync(path.join(expectedTwins, name))), `${name} in the ZIP`);
+
   // A narrow screen, as a phone shows it.
   await page.setViewportSize({ width: 360, height: 800 });
   await page.screenshot({ path: path.join(shots, 'web-page-360.png'), fullPage: true });

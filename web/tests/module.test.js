@@ -180,6 +180,47 @@ test('each kind of .drm is found by its content', async () => {
   assert.deepStrictEqual(names, ['acoustic.drm', 'acoustic (MuseScore).drm']);
 });
 
+test('a second output of one name is named and titled as drummap-export names it', async () => {
+  const core = await loadCore();
+  const written = core.formats().filter((format) => format.written).map((format) => format.name);
+  const work = fs.mkdtempSync(path.join(os.tmpdir(), 'drummap-web-'));
+  // Three kits named k.txt in three folders: one run of the command line
+  // into one folder, and one conversion of the page.
+  const kits = [['a', 'k', 'Kick\n'], ['b', 'k', 'Snare\n'], ['c', 'k', 'Hat\n']];
+  const files = kits.map(([folder, stem, text]) => {
+    fs.mkdirSync(path.join(work, folder));
+    const file = path.join(work, folder, `${stem}.txt`);
+    fs.writeFileSync(file, text);
+    return file;
+  });
+  const out = path.join(work, 'out');
+  fs.mkdirSync(out);
+  execFileSync(program, ['--format', written.join(','), '-o', out + '/', ...files], { stdio: 'pipe' });
+  const taken = [];
+  const models = [];
+  for (const [index, file] of files.entries()) {
+    for (const format of written) {
+      const result = core.convert(fs.readFileSync(file), { fileTaken: taken, modelTaken: models }, format, kits[index][1]);
+      assert.ok(result.ok, `${file} -> ${format}: ${result.reason}`);
+      if (result.model !== undefined) models.push(result.model);
+      taken.push(result.fileName);
+      assert.ok(fs.existsSync(path.join(out, result.fileName)), `${result.fileName}: drummap-export wrote no such file`);
+      assert.ok(Buffer.from(result.bytes).equals(fs.readFileSync(path.join(out, result.fileName))),
+                `${result.fileName}: other bytes than drummap-export's`);
+    }
+  }
+  assert.deepStrictEqual(taken.filter((name) => name.startsWith('k (3)')).sort(),
+                         ['k (3).drm', 'k (3).ins', 'k (3).midnam', 'k (3).pitchlist', 'k (3).sfz', 'k (3).txt']);
+  const reaper = Buffer.from(core.convert(fs.readFileSync(files[1]), { fileTaken: taken.slice(0, 8) }, 'reaper', 'k').bytes);
+  assert.strictEqual(reaper.toString().split('\n')[0], '# k (2)');
+  // Letters of either case are one name in a ZIP, whatever the script: a
+  // fullwidth A after a fullwidth a.
+  const kit = fs.readFileSync(files[0]);
+  assert.strictEqual(core.convert(kit, { fileTaken: ['\uff41.drm'] }, 'xml', '\uff21').fileName, '\uff21 (2).drm');
+  assert.strictEqual(core.convert(kit, { fileTaken: ['K (2).drm'] }, 'xml', 'k').fileName, 'k.drm');
+  fs.rmSync(work, { recursive: true, force: true });
+});
+
 test('every fuzz corpus input is read or refused with a reason', async () => {
   const core = await loadCore();
   let inputsRead = 0;
