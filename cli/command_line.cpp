@@ -219,12 +219,18 @@ void DefineCommandLine(CLI::App& app, Options& options) {
         return value == "3" || value == "4" || value == "5" ? std::string() : "the octave is 3, 4 or 5";
       }));
   app.add_option_function<std::string>(
-         "--fill-empty", [&options](const std::string&) { options.fillEmptyWithGeneralMidi = true; },
+         "--fill-empty",
+         [&options](const std::string& value) {
+           options.fillEmptyWithGeneralMidi = true;
+           options.fillEmptyLevel = value == "gm2" ? GeneralMidiLevel::k2 : GeneralMidiLevel::k1;
+         },
          "gm: unnamed General MIDI percussion notes (35-81) get the standard\n"
-         "names (Acoustic Bass Drum ... Open Triangle)")
-      ->type_name("gm")
+         "names (Acoustic Bass Drum ... Open Triangle); gm2: General MIDI 2's too\n"
+         "(27-87, High Q ... Open Surdo)")
+      ->type_name("gm|gm2")
       ->check(Valid([](const std::string& value) {
-        return value == "gm" ? std::string() : "unknown set of names '" + value + "' (gm)";
+        return value == "gm" || value == "gm2" ? std::string()
+                                               : "unknown set of names '" + value + "' (gm or gm2)";
       }));
   // The export state's path field holds 200 bytes with the terminator.
   app.add_option("-o", options.output,

@@ -7,6 +7,7 @@
 
 #include "formats/conversion.h"
 #include "formats/format_table.h"
+#include "model/general_midi_percussion.h"
 #include "model/note_name.h"
 
 // What the command line asks for.
@@ -18,6 +19,7 @@ struct Options {
   bool moveEmptyPads = true;
   int octaveOfNote60 = kDefaultOctaveOfNote60;
   bool fillEmptyWithGeneralMidi = false;
+  GeneralMidiLevel fillEmptyLevel = GeneralMidiLevel::k1;  // --fill-empty gm2: level 2
   std::string output;
   std::vector<std::string> inputs;
   InputSettings input;

@@ -164,7 +164,8 @@ int RunDrumMapExport(int argc, const char* const* argv, std::ostream& out, std::
       if (!Show(name, read, options, out, err)) failedInputs.push_back(name);
       continue;
     }
-    if (options.fillEmptyWithGeneralMidi) FillEmptyNotesWithGeneralMidiNames(read.map);
+    if (options.fillEmptyWithGeneralMidi)
+      FillEmptyNotesWithGeneralMidiNames(read.map, options.fillEmptyLevel);
     if (const std::string noNames = NoNoteNames(read); !noNames.empty()) {
       if (HoldsNothing(read.map)) {
         Failure(err, name, noNames);

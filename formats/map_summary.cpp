@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "model/kit_pieces.h"
 #include "model/note_name.h"
 
 namespace {
@@ -39,7 +40,9 @@ NoteTable NamedNoteTable(const ReadResult& read, std::int32_t octaveOfNote60) {
   if (holds.headSymbol) table.headings.push_back("Head");
   if (holds.voice) table.headings.push_back("Voice");
   if (holds.colour) table.headings.push_back("Colour");
+  table.headings.push_back("Piece");
   const DrumMap& map = read.map;
+  const std::array<NotePiece, kNoteCount> pieces = PiecesOfMap(map);
   for (int number = 0; number < kNoteCount; ++number) {
     const MapNote& note = map.notes[static_cast<std::size_t>(number)];
     if (!IsNamed(note)) continue;
@@ -57,6 +60,7 @@ NoteTable NamedNoteTable(const ReadResult& read, std::int32_t octaveOfNote60) {
     if (holds.headSymbol) row.push_back(std::to_string(s.headSymbol.value_or(0)));
     if (holds.voice) row.push_back(std::to_string(s.voice.value_or(0)));
     if (holds.colour) row.push_back(note.colour ? Colour(*note.colour) : "");
+    row.push_back(DescribePiece(pieces[static_cast<std::size_t>(number)]));
     table.rows.push_back(std::move(row));
   }
   return table;
