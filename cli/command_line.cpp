@@ -232,6 +232,14 @@ void DefineCommandLine(CLI::App& app, Options& options) {
         return value == "gm" || value == "gm2" ? std::string()
                                                : "unknown set of names '" + value + "' (gm or gm2)";
       }));
+  app.add_option("--remap-to", options.remapTo,
+                 "send each named note to the note of MAP that plays the same piece (or the\n"
+                 "nearest stroke of it, or a piece that stands in for it): the XML drum map\n"
+                 "takes it as each note's output note (a note MAP has nothing for is muted),\n"
+                 "the CSV table as three more columns, --show prints it; MAP is a file of any\n"
+                 "format read, or gm or gm2 for General MIDI (./gm for a file of that name)")
+      ->type_name("MAP")
+      ->check(NotEmpty("the map to remap to"));
   // The export state's path field holds 200 bytes with the terminator.
   app.add_option("-o", options.output,
                  "the file to write, at most 199 bytes, or - for standard output, or a folder\n"

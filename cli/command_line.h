@@ -24,7 +24,8 @@ struct Options {
   std::vector<std::string> inputs;
   InputSettings input;
   bool strict = false;
-  bool show = false;  // --show: print what each input holds, write nothing
+  bool show = false;    // --show: print what each input holds, write nothing
+  std::string remapTo;  // --remap-to: a map's file, or gm or gm2; empty: no remap
 };
 
 // ParseArguments' answer when the arguments ask for an export.

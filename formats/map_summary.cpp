@@ -68,17 +68,24 @@ NoteTable NamedNoteTable(const ReadResult& read, std::int32_t octaveOfNote60) {
 
 std::string MapSummary(const ReadResult& read, std::int32_t octaveOfNote60) {
   const DrumMap& map = read.map;
-  std::string text = "format: " + std::string(read.format->commandLineName) + " (" + read.format->description + ")\n";
+  std::string text =
+      "format: " + std::string(read.format->commandLineName) + " (" + read.format->description + ")\n";
   text += "title: " + (map.name.empty() ? std::string("(none)") : map.nameToUtf8(map.name)) + "\n";
   if (!map.source.models.empty()) text += "models: " + Joined(map.source.models, "") + "\n";
-  if (!map.source.lists.empty()) text += "note-name lists: " + Joined(map.source.lists, map.source.list) + "\n";
+  if (!map.source.lists.empty())
+    text += "note-name lists: " + Joined(map.source.lists, map.source.list) + "\n";
   const NoteTable table = NamedNoteTable(read, octaveOfNote60);
-  text += std::to_string(table.rows.size()) + (table.rows.size() == 1 ? " named note" : " named notes") + "\n";
-  if (table.rows.empty()) return text;
+  text +=
+      std::to_string(table.rows.size()) + (table.rows.size() == 1 ? " named note" : " named notes") + "\n";
+  return text + TableText(table);
+}
+
+std::string TableText(const NoteTable& table) {
+  if (table.rows.empty()) return std::string();
   // Columns as wide as their widest cell, in characters.
   auto width = [](const std::string& cell) {
-    return static_cast<std::size_t>(std::count_if(cell.begin(), cell.end(),
-                                                  [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+    return static_cast<std::size_t>(std::count_if(
+        cell.begin(), cell.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
   };
   std::vector<std::size_t> widths;
   for (const std::string& heading : table.headings) widths.push_back(width(heading));
@@ -93,7 +100,7 @@ std::string MapSummary(const ReadResult& read, std::int32_t octaveOfNote60) {
     while (!out.empty() && out.back() == ' ') out.pop_back();
     return out + "\n";
   };
-  text += line(table.headings);
+  std::string text = line(table.headings);
   for (const auto& row : table.rows) text += line(row);
   return text;
 }

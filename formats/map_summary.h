@@ -24,6 +24,10 @@ NoteTable NamedNoteTable(const ReadResult& read, std::int32_t octaveOfNote60);
 // models and lists where the document has them, the table.
 std::string MapSummary(const ReadResult& read, std::int32_t octaveOfNote60);
 
+// The table as --show prints it: a line of headings, a line a row, each
+// column as wide as its widest cell and two blanks between them.
+std::string TableText(const NoteTable& table);
+
 // Why an input that names no note is suspect, with what was found; for an
 // input not read as a kit, how to read it as one. Empty when it names a
 // note. An input that holds nothing else is refused with it; one with

@@ -372,6 +372,8 @@ Reading Read(const std::string& utf8Name) {
     out.articulation = DrumStroke(piece, strokes);
   } else if (piece == KitPiece::kHiHat) {
     out.articulation = HiHatStroke(strokes);
+    // A hi-hat's stop is a sound of its own, never a closed hat's stroke.
+    out.choke = std::find(strokes.begin(), strokes.end(), Stroke::kChoke) != strokes.end();
     if (out.articulation != Articulation::kOpen) out.degree = 0;
   } else if (IsCymbal(piece)) {
     out.articulation = CymbalStroke(piece, strokes, out.choke);
