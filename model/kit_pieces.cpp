@@ -293,13 +293,14 @@ Reading Read(const std::string& utf8Name) {
         } else if (anchor == Anchor::kPiece && IsCymbal(piece) && (letter == 'a' || letter == 'b') &&
                    reading.explicitNumber == 0) {
           reading.explicitNumber = letter - 'a' + 1;
-        } else if (letter == 'h' || letter == 'm' || letter == 'l') {
+        } else if ((letter == 'h' || letter == 'm' || letter == 'l') &&
+                   (piece == KitPiece::kTom || IsPercussion(piece) || IsCymbal(piece))) {
           const Place place = letter == 'h' ? Place::kHigh : letter == 'm' ? Place::kMid : Place::kLow;
           if (piece == KitPiece::kTom) reading.height = place;
           if (IsPercussion(piece))
             reading.piece.pitch = letter == 'h' ? Pitch::kHigh : letter == 'm' ? Pitch::kMid : Pitch::kLow;
           addKey(word);
-        } else if (letter == 'r' || letter == 'c') {
+        } else if ((letter == 'r' || letter == 'c') && IsCymbal(piece)) {
           addKey(word);
         } else {
           ++reading.ownWords;

@@ -7,45 +7,48 @@
 namespace {
 
 // The rules, one table. A stroke the other map lacks takes the first of
-// its stand-ins that the piece has there; a piece the other map lacks takes
-// the first of its stand-ins there, struck the same way (or as near as it
-// has). A choke goes only to a choke.
+// its stand-ins that the piece has there, else any stroke of the piece; a
+// piece the other map lacks takes the first of its stand-ins there, struck
+// the same way (or as near as it has). A choke goes only to a choke.
 struct NearStrokes {
   Articulation stroke;
-  Articulation nearest[3];
+  Articulation nearest[4];
 };
 constexpr Articulation kNo = static_cast<Articulation>(-1);  // the end of a short list
 
 constexpr NearStrokes kNearestStrokes[] = {
     // drums: a hit of the same drum, then its rim
-    {Articulation::kPlain, {Articulation::kEdgeHit, Articulation::kRimshot, Articulation::kBow}},
-    {Articulation::kRimshot, {Articulation::kPlain, Articulation::kRimOnly, kNo}},
-    {Articulation::kSideStick, {Articulation::kRimOnly, kNo, kNo}},
-    {Articulation::kRimOnly, {Articulation::kSideStick, Articulation::kRimshot, kNo}},
-    {Articulation::kFlam, {Articulation::kPlain, kNo, kNo}},
-    {Articulation::kRoll, {Articulation::kPlain, kNo, kNo}},
-    {Articulation::kGhost, {Articulation::kPlain, kNo, kNo}},
-    {Articulation::kSnaresOff, {Articulation::kPlain, kNo, kNo}},
-    {Articulation::kEdgeHit, {Articulation::kPlain, kNo, kNo}},
+    {Articulation::kPlain, {Articulation::kEdgeHit, Articulation::kRimshot, Articulation::kBow, kNo}},
+    {Articulation::kRimshot, {Articulation::kPlain, Articulation::kRimOnly, kNo, kNo}},
+    {Articulation::kSideStick, {Articulation::kRimOnly, Articulation::kRimshot, Articulation::kPlain, kNo}},
+    {Articulation::kRimOnly, {Articulation::kSideStick, Articulation::kRimshot, Articulation::kPlain, kNo}},
+    {Articulation::kFlam, {Articulation::kPlain, kNo, kNo, kNo}},
+    {Articulation::kRoll, {Articulation::kPlain, kNo, kNo, kNo}},
+    {Articulation::kGhost, {Articulation::kPlain, kNo, kNo, kNo}},
+    {Articulation::kSnaresOff, {Articulation::kPlain, kNo, kNo, kNo}},
+    {Articulation::kEdgeHit, {Articulation::kPlain, kNo, kNo, kNo}},
     // hi-hat: the next degree of openness; the foot's strokes
-    {Articulation::kClosed, {Articulation::kHalfOpen, Articulation::kPedal, kNo}},
-    {Articulation::kHalfOpen, {Articulation::kOpen, Articulation::kClosed, kNo}},
-    {Articulation::kOpen, {Articulation::kHalfOpen, kNo, kNo}},
-    {Articulation::kPedal, {Articulation::kClosed, Articulation::kFootSplash, kNo}},
-    {Articulation::kFootSplash, {Articulation::kPedal, Articulation::kHalfOpen, Articulation::kOpen}},
+    {Articulation::kClosed, {Articulation::kHalfOpen, Articulation::kPedal, Articulation::kOpen, kNo}},
+    {Articulation::kHalfOpen, {Articulation::kOpen, Articulation::kClosed, kNo, kNo}},
+    {Articulation::kOpen, {Articulation::kHalfOpen, Articulation::kClosed, kNo, kNo}},
+    {Articulation::kPedal, {Articulation::kClosed, Articulation::kFootSplash, kNo, kNo}},
+    {Articulation::kFootSplash, {Articulation::kPedal, Articulation::kHalfOpen, Articulation::kOpen, kNo}},
     // cymbals: a ride's bow for its edge or bell; a crash's hit
-    {Articulation::kBow, {Articulation::kPlain, Articulation::kEdge, kNo}},
-    {Articulation::kBell, {Articulation::kBow, Articulation::kPlain, kNo}},
-    {Articulation::kEdge, {Articulation::kBow, Articulation::kPlain, kNo}},
+    {Articulation::kBow, {Articulation::kPlain, Articulation::kEdge, kNo, kNo}},
+    {Articulation::kBell, {Articulation::kBow, Articulation::kPlain, kNo, kNo}},
+    {Articulation::kEdge, {Articulation::kBow, Articulation::kPlain, kNo, kNo}},
     // percussion
-    {Articulation::kMute, {Articulation::kPlain, Articulation::kOpenTone, kNo}},
-    {Articulation::kOpenTone, {Articulation::kPlain, Articulation::kMute, Articulation::kSlapTone}},
-    {Articulation::kSlapTone, {Articulation::kOpenTone, Articulation::kPlain, Articulation::kMute}},
-    {Articulation::kShort, {Articulation::kLong, Articulation::kPlain, kNo}},
-    {Articulation::kLong, {Articulation::kShort, Articulation::kPlain, kNo}},
-    {Articulation::kPush, {Articulation::kPull, Articulation::kPlain, kNo}},
-    {Articulation::kPull, {Articulation::kPush, Articulation::kPlain, kNo}},
+    {Articulation::kMute, {Articulation::kPlain, Articulation::kOpenTone, kNo, kNo}},
+    {Articulation::kOpenTone, {Articulation::kPlain, Articulation::kMute, Articulation::kSlapTone, kNo}},
+    {Articulation::kSlapTone, {Articulation::kOpenTone, Articulation::kPlain, Articulation::kMute, kNo}},
+    {Articulation::kShort, {Articulation::kLong, Articulation::kPlain, kNo, kNo}},
+    {Articulation::kLong, {Articulation::kShort, Articulation::kPlain, kNo, kNo}},
+    {Articulation::kPush, {Articulation::kPull, Articulation::kPlain, kNo, kNo}},
+    {Articulation::kPull, {Articulation::kPush, Articulation::kPlain, kNo, kNo}},
 };
+// A stroke of the piece that no list names for the one wanted: the last
+// choice, so that the piece is played whenever the other map has it.
+constexpr int kAnyOtherStroke = 9;
 
 struct StandIns {
   KitPiece piece;
@@ -66,15 +69,15 @@ constexpr StandIns kFallbackPieces[] = {
     {KitPiece::kJingleBell, {KitPiece::kTambourine, kNoPiece}},
 };
 
-// 0 for the stroke itself, 1-3 for its stand-ins, -1 for none.
+// 0 for the stroke itself, 1-4 for its stand-ins, kAnyOtherStroke else.
 int StrokeRank(Articulation wanted, Articulation offered) {
   if (wanted == offered) return 0;
   for (const NearStrokes& rule : kNearestStrokes) {
     if (rule.stroke != wanted) continue;
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 4; ++i)
       if (rule.nearest[i] == offered) return i + 1;
   }
-  return -1;
+  return kAnyOtherStroke;
 }
 
 // 0 for the piece itself, 1-2 for its stand-ins, -1 for none.
@@ -144,7 +147,11 @@ MapRemap RemapMap(const DrumMap& from, const DrumMap& to) {
                             : static_cast<int>(std::lround(static_cast<double>(in.number - 1) * (toToms - 1) /
                                                            (in.count - 1))) +
                                   1;
-    using Rank = std::tuple<int, int, int, int, int, int, int, int, int>;
+    // Which drum first for toms and percussion (the floor tom's rimshot goes
+    // to the floor tom), the stroke first for the others (a second ride's
+    // bell goes to a bell).
+    const bool drumFirst = in.piece == KitPiece::kTom || in.pitch != Pitch::kAny;
+    using Rank = std::tuple<int, int, int, int, int, int, int, int, int, int>;
     Rank best{};
     bool found = false;
     for (int target = 0; target < kNoteCount; ++target) {
@@ -153,15 +160,18 @@ MapRemap RemapMap(const DrumMap& from, const DrumMap& to) {
       const int tier = PieceRank(in.piece, offer.piece);
       if (tier < 0) continue;
       const int stroke = StrokeRank(in.articulation, offer.articulation);
-      if (stroke < 0) continue;
-      const int number = tier > 0 ? 0 : std::abs(offer.number - place);
+      const int number = std::abs(offer.number - (tier > 0 ? in.number : place));
       const int degree = in.degree == 0 || offer.degree == 0 ? 0 : std::abs(in.degree - offer.degree);
-      // An open hat without a degree takes the widest open.
-      const int wider = in.degree == 0 ? -offer.degree : 0;
+      // An open hat without a degree takes the widest open, a half-open one
+      // the least.
+      const int wider = in.degree != 0                               ? 0
+                        : in.articulation == Articulation::kHalfOpen ? offer.degree
+                                                                     : -offer.degree;
       const int pitch = in.pitch == Pitch::kAny || offer.pitch == Pitch::kAny
                             ? 0
                             : std::abs(PitchIndex(in.pitch) - PitchIndex(offer.pitch));
       const Rank rank{tier,
+                      drumFirst ? number + pitch : 0,
                       stroke,
                       number,
                       degree,
@@ -177,8 +187,8 @@ MapRemap RemapMap(const DrumMap& from, const DrumMap& to) {
       }
     }
     if (!found) continue;
-    const auto [tier, stroke, number, degree, pitch, wider, alternative, own, distance] = best;
-    (void)wider, (void)alternative, (void)own, (void)distance;
+    const auto [tier, drum, stroke, number, degree, pitch, wider, alternative, own, distance] = best;
+    (void)drum, (void)wider, (void)alternative, (void)own, (void)distance;
     const bool samePlace = in.piece != KitPiece::kTom ||
                            remap.toPieces[static_cast<std::size_t>(out.toNote)].number == in.number;
     if (tier > 0)
