@@ -170,9 +170,9 @@ TEST(DrumMapExport, HelpNamesEveryFormatAndTheTextEncoding) {
     EXPECT_NE(r.out.find("  " + std::string(written[i]->commandLineName) + " "), std::string::npos);
     EXPECT_NE(r.out.find(written[i]->description), std::string::npos) << written[i]->description;
   }
-  for (const std::string& text :
-       {"--format " + bars, std::string("UTF-8"), std::string("Windows-1252"),
-        std::string("--octave-of-note-60 3|4|5\n"), std::string("--fill-empty gm|gm2 "), std::string("--remap-to MAP ")})
+  for (const std::string& text : {"--format " + bars, std::string("UTF-8"), std::string("Windows-1252"),
+                                  std::string("--octave-of-note-60 3|4|5\n"),
+                                  std::string("--fill-empty gm|gm2 "), std::string("--remap-to MAP ")})
     EXPECT_NE(r.out.find(text), std::string::npos) << text;
   const Result unknown = Export({"--format", "midi", "kit.txt"});
   EXPECT_NE(unknown.err.find("(" + list + ")"), std::string::npos) << unknown.err;
