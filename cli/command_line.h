@@ -7,6 +7,7 @@
 
 #include "formats/conversion.h"
 #include "formats/format_table.h"
+#include "model/general_midi_percussion.h"
 #include "model/note_name.h"
 
 // What the command line asks for.
@@ -18,6 +19,7 @@ struct Options {
   bool moveEmptyPads = true;
   int octaveOfNote60 = kDefaultOctaveOfNote60;
   bool fillEmptyWithGeneralMidi = false;
+  GeneralMidiLevel fillEmptyLevel = GeneralMidiLevel::k1;  // --fill-empty gm2: level 2
   std::string output;
   std::vector<std::string> inputs;
   InputSettings input;
@@ -27,6 +29,7 @@ struct Options {
   // output beside its input, in every format of `formats` but the one the
   // input is read as.
   bool besideInputs = false;
+  std::string remapTo;  // --remap-to: a map's file, or gm or gm2; empty: no remap
 };
 
 // ParseArguments' answer when the arguments ask for an export.

@@ -81,6 +81,8 @@ struct WriteOptions {
   // when there is no file (standard output). The note-name formats take it
   // as their title while the map has no name of its own.
   std::string outputStem;
+  // --remap-to's map: the CSV table adds where each note goes in it.
+  const DrumMap* remapTo = nullptr;
 };
 
 // A map of the 96 pads' names, pad k on note k + 24, with nothing else.

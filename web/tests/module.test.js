@@ -76,7 +76,7 @@ test('the module writes what drummap-export writes', async () => {
   const core = await loadCore();
   const written = core.formats().filter((format) => format.written);
   assert.deepStrictEqual(written.map((format) => format.name),
-                         ['xml', 'binary', 'midnam', 'reaper', 'pitchlist', 'ins', 'sfz', 'musescore']);
+                         ['xml', 'binary', 'midnam', 'reaper', 'pitchlist', 'csv', 'ins', 'sfz', 'musescore']);
   const work = fs.mkdtempSync(path.join(os.tmpdir(), 'drummap-web-'));
   let compared = 0;
   const refusals = new Map();  // real file -> the module's reasons
