@@ -12,6 +12,7 @@
 #include "cli/drummap_export.h"
 #include "file_bytes.h"
 #include "formats/conversion.h"
+#include "formats/format_table.h"
 #include "run_main.h"
 #include "temp_dir.h"
 
@@ -255,8 +256,8 @@ TEST(DrumMapConversion, DroppedFilesNeverReplaceOneAnother) {
       EXPECT_EQ(ConvertDroppedFiles(files, out, err), 0) << err.str();
       EXPECT_EQ(test::ReadBytes(dir.File("Kit.txt")), kit);
       EXPECT_EQ(test::ReadBytes(dir.File("Kit.drm")), mapBytes);
-      // Eight files of the kit and seven of the map, each a file of its own
-      // that holds its own input's names.
+      // Every written format of the kit, and every one but its own of the
+      // map, each a file of its own that holds its own input's names.
       std::istringstream printed(out.str());
       std::vector<std::string> written;
       int ofTheKit = 0, ofTheMap = 0;
@@ -275,8 +276,9 @@ TEST(DrumMapConversion, DroppedFilesNeverReplaceOneAnother) {
         else
           ADD_FAILURE() << path << " holds " << first;
       }
-      EXPECT_EQ(ofTheKit, 8) << out.str();
-      EXPECT_EQ(ofTheMap, 7) << out.str();
+      const int formats = static_cast<int>(WrittenFormats().size());
+      EXPECT_EQ(ofTheKit, formats) << out.str();
+      EXPECT_EQ(ofTheMap, formats - 1) << out.str();
       EXPECT_EQ(dir.List().size(), 2 + written.size());
       std::sort(written.begin(), written.end());
       EXPECT_EQ(std::adjacent_find(written.begin(), written.end()), written.end()) << out.str();
