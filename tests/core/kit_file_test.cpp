@@ -37,8 +37,12 @@ TEST(KitFile, Lines) {
       {"CR LF, no final break", "Kick\r\n\r\nHat", {{0, "Kick"}, {2, "Hat"}}},
       {"blank line is an empty pad", "\n\nTom\n", {{2, "Tom"}}},
       {"spaces and 8-bit bytes kept", "  \xe9\xff\t\n", {{0, "  \xe9\xff\t"}}},
-      {"lone CR stays in the name", "a\rb\n", {{0, "a\rb"}}},
-      {"lone CR in a CR LF file stays in the name", "a\rb\r\nc\r\n", {{0, "a\rb"}, {1, "c"}}},
+      // A lone CR ends a line also among LF or CR LF ends, as in every text
+      // format: two names never glue together.
+      {"lone CR among LF", "a\rb\n", {{0, "a"}, {1, "b"}}},
+      {"lone CR among CR LF", "a\rb\r\nc\r\n", {{0, "a"}, {1, "b"}, {2, "c"}}},
+      {"CR CR LF: a CR, then a CR LF", "a\r\r\nb\n", {{0, "a"}, {2, "b"}}},
+      {"LF CR: two line ends", "a\n\rb", {{0, "a"}, {2, "b"}}},
       {"CR only: one pad a line", "Kick\rSnare\r\rHat", {{0, "Kick"}, {1, "Snare"}, {3, "Hat"}}},
       {"CR only, final CR ends the last line", "Kick\r", {{0, "Kick"}}},
       {"UTF-8 byte-order mark skipped", "\xEF\xBB\xBFKick\nSnare", {{0, "Kick"}, {1, "Snare"}}},
