@@ -39,9 +39,14 @@ bool ReadNotes(std::string_view bytes, const ReadOptions& options, DrumMap& map,
 }
 
 inline bool LooksBinary(std::string_view bytes, std::int32_t) { return LooksLikeBinaryDrumMap(bytes); }
-inline bool LooksReaper(std::string_view bytes, std::int32_t) {
-  bool firstIsComment;
-  return LooksLikeReaperNoteNames(bytes, firstIsComment);
+// REAPER's note names; a file of mostly note lines with some odd ones too,
+// unless another text format fits it: a TSV table whose header row is the
+// odd line, instrument definitions written "36 = Kick".
+inline bool LooksReaper(std::string_view bytes, std::int32_t octaveOfNote60) {
+  const ReaperShape shape = LooksLikeReaperNoteNames(bytes);
+  return shape == ReaperShape::kReaper ||
+         (shape == ReaperShape::kMostly && !LooksLikeNoteTable(bytes, octaveOfNote60) &&
+          !LooksLikeInstrumentDefinitions(bytes, octaveOfNote60));
 }
 
 constexpr FormatHolds kXmlHolds{true, true, true, true, true, true, false, true, 0};
