@@ -29,14 +29,11 @@ InputLines::Iterator::Iterator(std::string_view text, std::size_t at) : text_(te
 
 void InputLines::Iterator::Find() {
   if (at_ == std::string_view::npos) return;
-  const std::size_t end = text_.find_first_of("\r\n", at_);
-  if (end == std::string_view::npos) {
-    line_ = text_.substr(at_);
-    next_ = text_.size();
-  } else {
-    line_ = text_.substr(at_, end - at_);
-    next_ = end + LineEndLength(text_, end);
-  }
+  // A plain loop: find_first_of would search its set of two for each byte.
+  std::size_t end = at_;
+  while (end < text_.size() && text_[end] != '\n' && text_[end] != '\r') ++end;
+  line_ = text_.substr(at_, end - at_);
+  next_ = end + LineEndLength(text_, end);
 }
 
 InputLines::Iterator& InputLines::Iterator::operator++() {
