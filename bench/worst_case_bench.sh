@@ -3,11 +3,12 @@
 # that make its reader (and the detection before it) work hardest: one of
 # each kind that once cost, or could cost, more than linear time or memory.
 # Each input is made at a quarter, half and all of the size limit (8 MiB,
-# kInputFileMaxBytes), converted into REAPER note names, and timed (the best
-# of RUNS runs, default 3) with its peak memory at the full size. Reading
-# is linear when the time doubles with the size (the last column near 4);
-# the goal is under a second at the limit. Uses the Release build of the
-# bench preset.
+# kInputFileMaxBytes), converted into REAPER note names, and timed: the
+# processor time (user and system, in steps of 10 ms) at each size and the
+# wall time at the full size, the best of RUNS runs (default 3), with the
+# peak memory. Reading is linear when the processor time doubles with the
+# size (1/(1/4) near 4; "-" where a quarter takes under 20 ms); the goal is
+# under a second at the limit. Uses the Release build of the bench preset.
 # usage: bench/worst_case_bench.sh [RUNS] [FOLDER]   (default a folder in /dev/shm)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -22,7 +23,7 @@ program=$PWD/build/bench/drummap-export
 rm -rf "$work"
 mkdir -p "$work"
 python3 - "$work" "$program" "$runs" <<'PY'
-import os, signal, subprocess, sys, time
+import os, signal, subprocess, sys, threading, time
 work, program, runs = sys.argv[1], sys.argv[2], int(sys.argv[3])
 limit = 8 * 1024 * 1024
 timeout = 60  # seconds; a run that takes longer is stopped and shown as such
@@ -68,14 +69,18 @@ def ins_based_on(size):
 
 cases = [
     # XML drum map: one element with as many attributes as fit, every name
-    # compared once; items by the hundred thousand, each naming note 36;
-    # elements nested as deep as allowed, then many siblings; settings out
-    # of range, each warned of.
+    # compared once; items by the hundred thousand, each naming note 36 (the
+    # element limit refuses them), and items with long names, as many as the
+    # limit allows; elements nested as deep as allowed, then many siblings;
+    # settings out of range, each warned of.
     ("xml-attributes.drm", numbered(b"<DrumMap", b" a%d=\"1\"", b"/>")),
     ("xml-items.drm", fill(b"<DrumMap><list name=\"Map\" type=\"list\">",
                            b"<item><int name=\"INote\" value=\"36\"/><string name=\"Name\" value=\"Kick\"/></item>",
                            b"</list></DrumMap>")),
     ("xml-deep.drm", fill(b"<DrumMap>" + b"<a>" * 60, b"<b/>", b"</a>" * 60 + b"</DrumMap>")),
+    ("xml-long-names.drm", fill(b"<DrumMap><list name=\"Map\" type=\"list\">",
+                                b"<item><int name=\"INote\" value=\"36\"/><string name=\"Name\" value=\"" + b"Kick " * 40
+                                + b"\"/></item>", b"</list></DrumMap>")),
     ("xml-settings-out-of-range.drm", fill(b"<DrumMap><list name=\"Map\" type=\"list\">",
                                            b"<item><int name=\"INote\" value=\"36\"/><int name=\"Channel\" value=\"99\"/>"
                                            b"<int name=\"Channel\" value=\"99\"/><int name=\"Channel\" value=\"99\"/></item>",
@@ -118,64 +123,74 @@ cases = [
     # lines that are skipped, each warned of.
     ("ins-keys.ins", ins_keys),
     ("ins-based-on.ins", ins_based_on),
-    ("ins-lists.ins", numbered(b".Note Names\r\n", b"[L%d]\r\n", b"")),
-    ("ins-skipped-lines.ins", fill(b".Note Names\r\n[Kit]\r\n", b"x=Kick\r\n", b"")),
+    ("ins-lists.ins", numbered(b".Note Names\r\n[Kit]\r\n36=Kick\r\n", b"[L%d]\r\n", b"")),
+    ("ins-skipped-lines.ins", fill(b".Note Names\r\n[Kit]\r\n36=Kick\r\n", b"x=Kick\r\n", b"")),
     # SFZ: #define lines by the hundred thousand, each label naming one;
     # labels outside <control>, each warned of; CR lines.
     ("sfz-defines.sfz", numbered(b"<control>\n", b"#define $D%d 36\nlabel_key$D1=Kick\n", b"")),
     ("sfz-outside-control.sfz", fill(b"<control>\n<region>\n", b"label_key36=Kick\n", b"")),
     ("sfz-cr-lines.sfz", fill(b"<control>\r", b"label_key36=Kick\r", b"")),
-    # MuseScore drumset: drums as many as the element limit allows, each
-    # with a head MuseScore has and Korvat not and a voice out of range.
+    # MuseScore drumset: drums beyond the element limit, and drums with long
+    # names as many as it allows, each with a head MuseScore has and Korvat
+    # not and a voice out of range.
     ("musescore-drums.drm", fill(b"<museScore version=\"4.0\">",
                                  b"<Drum pitch=\"36\"><name>Kick</name><head>slashed1</head><voice>9</voice></Drum>",
                                  b"</museScore>")),
+    ("musescore-long-names.drm", fill(b"<museScore version=\"4.0\">",
+                                      b"<Drum pitch=\"36\"><name>" + b"Kick " * 40 + b"</name><head>slashed1</head>"
+                                      b"<voice>9</voice></Drum>", b"</museScore>")),
 ]
 
 def measure(path):
-    """The best time of `runs` runs in seconds, the peak memory in KiB and
-    whether it was converted."""
-    best, peak, status = None, 0, 0
+    """The best processor time (user and system) and the best wall time of
+    `runs` runs in seconds, the peak memory in KiB and the exit status."""
+    best, wall, peak, status = None, None, 0, 0
     out = os.path.join(work, "out")
     for _ in range(runs):
         os.makedirs(out, exist_ok=True)
         start = time.perf_counter()
-        child = subprocess.Popen(["/usr/bin/time", "-f", "%M", "-o", os.path.join(work, "time"), program,
+        child = subprocess.Popen(["/usr/bin/time", "-f", "%U %S %M", "-o", os.path.join(work, "time"), program,
                                   "--format", "reaper", "-o", out + "/", path],
                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
-        try:
-            status = child.wait(timeout=timeout)
-        except subprocess.TimeoutExpired:
-            # Far too slow: stopped, with the program under time.
-            os.killpg(child.pid, signal.SIGKILL)
-            child.wait()
-            return None, None, None
+        # Far too slow: stopped, with the program under time. (A wait with a
+        # timeout would poll, and round the times up to 50 ms.)
+        killer = threading.Timer(timeout, os.killpg, (child.pid, signal.SIGKILL))
+        killer.start()
+        status = child.wait()
         seconds = time.perf_counter() - start
-        best = seconds if best is None else min(best, seconds)
+        killer.cancel()
+        if status < 0:
+            return None, None, None, None
         with open(os.path.join(work, "time")) as f:
-            peak = max(peak, int(f.read().split()[-1]))
+            user, system, kib = f.read().split()[-3:]
+        cpu = float(user) + float(system)
+        best = cpu if best is None else min(best, cpu)
+        wall = seconds if wall is None else min(wall, seconds)
+        peak = max(peak, int(kib))
         for name in os.listdir(out): os.remove(os.path.join(out, name))
-    return best, peak, status
+    return best, wall, peak, status
 
-print(f"{'input':34} {'MiB':>5} {'s 1/4':>7} {'s 1/2':>7} {'s 1':>7} {'1/(1/4)':>8} {'peak MiB':>9}  read")
+print(f"{'input':34} {'MiB':>5} {'cpu 1/4':>8} {'cpu 1/2':>8} {'cpu 1':>8} {'1/(1/4)':>8} {'wall 1':>7} "
+      f"{'peak MiB':>9}  read")
 worst = 0.0
 for name, make in cases:
-    times, peak, status = [], None, None
+    times, wall, peak, status = [], None, None, None
     path = os.path.join(work, name)
     for part in (4, 2, 1):
         data = make(limit // part)
         with open(path, "wb") as f: f.write(data)
-        seconds, peak, status = measure(path) if not times or times[-1] is not None else (None, None, None)
-        times.append(seconds)
+        cpu, wall, peak, status = (measure(path) if not times or times[-1] is not None
+                                   else (None, None, None, None))
+        times.append(cpu)
     os.remove(path)
-    shown = [f"{t:7.3f}" if t is not None else f"{'>' + str(timeout):>7}" for t in times]
+    shown = [f"{t:8.2f}" if t is not None else f"{'>' + str(timeout):>8}" for t in times]
     if times[2] is None:
         worst = float("inf")
         print(f"{name:34} {len(data) / 1048576:5.2f} {shown[0]} {shown[1]} {shown[2]}", flush=True)
         continue
-    worst = max(worst, times[2])
-    ratio = times[2] / times[0] if times[0] > 0 else 0
-    print(f"{name:34} {len(data) / 1048576:5.2f} {shown[0]} {shown[1]} {shown[2]} {ratio:8.1f} "
+    worst = max(worst, wall)
+    ratio = f"{times[2] / times[0]:8.1f}" if times[0] >= 0.02 else f"{'-':>8}"
+    print(f"{name:34} {len(data) / 1048576:5.2f} {shown[0]} {shown[1]} {shown[2]} {ratio} {wall:7.3f} "
           f"{peak / 1024:9.1f}  {'converted' if status == 0 else 'refused'}", flush=True)
-print(f"slowest at the limit: {worst:.3f} s (goal: under 1 s)")
+print(f"slowest at the limit: {worst:.3f} s wall (goal: under 1 s)")
 PY
