@@ -97,7 +97,7 @@ constexpr std::array<FormatRow, kFormatCount> FormatRows() {
       {DrumMapFormat::kReaperNoteNames, "reaper", "REAPER note names", "txt", "REAPER note names",
        Detection::kText, nullptr, Reading<kReading, &LooksReaper>(),
        "a text file whose first line that is not empty is a comment (# or //), or whose every line that is "
-       "not empty is a note number 0-127, blanks and a name (or a comment or a CC line)",
+       "not empty is a note number 0-127, blanks and a name (or a comment or a CC line), or most of them",
        "REAPER's first comment line", Reading<kReading, &ReadNotes<&ReadReaperNoteNames>>(),
        &WriteReaperNoteNames, kNamesOnly, "REAPER note names (.txt)", "REAPER note names (*.txt)", "*.txt",
        "Save REAPER note names..."},
