@@ -237,13 +237,14 @@ bool ReadInstrumentDefinitions(std::string_view text, const ReadOptions& options
   // Cakewalk reads the file in the ANSI code page; a UTF-8 byte-order mark
   // says it is UTF-8. Names go on in UTF-8 either way.
   const Utf8Conversion toUtf8 = text.substr(0, 3) == "\xEF\xBB\xBF" ? &Utf8AsIs : &Windows1252ToUtf8;
+  const ListIndex index(noteLists);
   std::vector<std::string> listNames;
-  std::set<std::string> listed;
   for (const List* list : noteLists) {
     listNames.push_back(toUtf8(list->name));
-    if (listed.insert(listNames.back()).second) map.source.lists.push_back(listNames.back());
+    // Each name once, where it first comes (the conversion keeps different
+    // names apart).
+    if (index.Named(list->name) == list) map.source.lists.push_back(listNames.back());
   }
-  const ListIndex index(noteLists);
 
   const List* chosen = nullptr;
   if (!options.list.empty()) {
