@@ -55,6 +55,11 @@ function options() {
   };
 }
 
+// A call that could not be answered (the worker stopped): said in the status.
+function failed(error) {
+  $('status').textContent = `The converter stopped: ${error.message}`;
+}
+
 function line(className, text) {
   const span = document.createElement('span');
   span.className = 'note ' + className;
@@ -76,7 +81,7 @@ function showInputs() {
       button.type = 'button';
       button.textContent = input.name;
       button.setAttribute('aria-label', `${input.name}: show what it holds`);
-      button.addEventListener('click', () => showDetails(index));
+      button.addEventListener('click', () => showDetails(index).catch(failed));
       item.append(button);
       item.append(line('', `${input.info.description}, "${input.info.title || input.stem}", ` +
                            `${input.info.named} named ${input.info.named === 1 ? 'note' : 'notes'}`));
@@ -226,7 +231,7 @@ async function start() {
     label.append(box, ` ${format.description}`);
     formats.append(label);
   }
-  $('files').addEventListener('change', (event) => addFiles(event.target.files));
+  $('files').addEventListener('change', (event) => addFiles(event.target.files).catch(failed));
   const drop = $('drop');
   drop.addEventListener('dragover', (event) => {
     event.preventDefault();
@@ -236,7 +241,7 @@ async function start() {
   drop.addEventListener('drop', (event) => {
     event.preventDefault();
     drop.classList.remove('over');
-    addFiles(event.dataTransfer.files);
+    addFiles(event.dataTransfer.files).catch(failed);
   });
   $('convert').addEventListener('click', convert);
   $('download-all').addEventListener('click', downloadAll);
