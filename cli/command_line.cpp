@@ -114,7 +114,8 @@ std::string InputsText() {
              "--octave-of-note-60. The kind of file is found from its content, never its name, in this "
              "order: " +
              order +
-             ". A kit whose every name begins with a number 0-127 and a blank therefore reads as REAPER note "
+             ". A kit most of whose names begin with a number 0-127 and a blank therefore reads as REAPER "
+             "note "
              "names: give --from kit. A file that is none of them (binary data, an XML file of another "
              "kind) is refused. Every note 0-127 keeps its name, and its settings (output note, channel, "
              "mute, display note, head symbol, voice), colour and place in the list where the output holds "

@@ -1,19 +1,45 @@
 #include "codec/lines.h"
 
-std::vector<std::string_view> InputLines(std::string_view text) {
-  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
-  // A text without any LF ends its lines in CR alone (old Mac files).
-  const char lineEnd = text.find('\n') == std::string_view::npos ? '\r' : '\n';
-  std::vector<std::string_view> lines;
-  while (!text.empty()) {
-    const std::size_t end = text.find(lineEnd);
-    std::string_view line = text.substr(0, end);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines.push_back(line);
-    if (end == std::string_view::npos) break;
-    text.remove_prefix(end + 1);
-  }
-  return lines;
+std::size_t LineEndLength(std::string_view text, std::size_t at) {
+  if (at >= text.size()) return 0;
+  if (text[at] == '\n') return 1;
+  if (text[at] != '\r') return 0;
+  return at + 1 < text.size() && text[at + 1] == '\n' ? 2 : 1;
+}
+
+bool EndsLine(std::string_view text, std::size_t at) {
+  return at < text.size() &&
+         (text[at] == '\n' || (text[at] == '\r' && (at + 1 >= text.size() || text[at + 1] != '\n')));
+}
+
+int LineNumberAt(std::string_view text, std::size_t at) {
+  int line = 1;
+  for (std::size_t i = 0; i < at && i < text.size(); ++i) line += EndsLine(text, i) ? 1 : 0;
+  return line;
+}
+
+InputLines::InputLines(std::string_view text) : text_(text) {
+  if (text_.substr(0, 3) == "\xEF\xBB\xBF") text_.remove_prefix(3);
+}
+
+InputLines::Iterator::Iterator(std::string_view text, std::size_t at) : text_(text), at_(at) {
+  if (at_ >= text_.size()) at_ = std::string_view::npos;
+  Find();
+}
+
+void InputLines::Iterator::Find() {
+  if (at_ == std::string_view::npos) return;
+  // A plain loop: find_first_of would search its set of two for each byte.
+  std::size_t end = at_;
+  while (end < text_.size() && text_[end] != '\n' && text_[end] != '\r') ++end;
+  line_ = text_.substr(at_, end - at_);
+  next_ = end + LineEndLength(text_, end);
+}
+
+InputLines::Iterator& InputLines::Iterator::operator++() {
+  at_ = next_ >= text_.size() ? std::string_view::npos : next_;
+  Find();
+  return *this;
 }
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }

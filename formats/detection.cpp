@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "codec/lines.h"
 #include "codec/xml_reader.h"
 
 namespace {
@@ -76,8 +77,7 @@ bool DetectInputFormat(std::string_view bytes, std::int32_t octaveOfNote60, cons
     return false;
   }
   if (const std::size_t nul = bytes.find('\0'); nul != std::string_view::npos) {
-    const auto line = std::count(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(nul), '\n') + 1;
-    reason = "binary data (line " + std::to_string(line) + " holds a NUL byte)";
+    reason = "binary data (line " + std::to_string(LineNumberAt(bytes, nul)) + " holds a NUL byte)";
     return false;
   }
   if ((format = FirstThatLooks(Detection::kText, bytes, octaveOfNote60)) != nullptr) return true;

@@ -11,13 +11,16 @@
 // 3. a file with NUL bytes is none;
 // 4. REAPER note names: the first line that is not empty is a comment (# or
 //    //), or every line that is not empty is a note number 0-127, blanks and
-//    a name, a comment or a CC line;
+//    a name, a comment or a CC line; or most lines that are not empty are
+//    note lines and no table or instrument definitions fit (the reader
+//    warns of each odd line);
 // 5. a CSV or TSV table: every line holds a TAB, semicolon or comma, and a
 //    column holds notes (0-127 or names such as C1), or the rows are of one
 //    width;
-// 6. anything else is kit text.
-// So a kit whose every name begins with a number 0-127 and a blank reads as
-// REAPER note names: --from kit reads it as a kit.
+// 6. Cakewalk instrument definitions: INI-shaped text;
+// 7. anything else is kit text.
+// So a kit most of whose names begin with a number 0-127 and a blank reads
+// as REAPER note names: --from kit reads it as a kit.
 #pragma once
 
 #include <cstdint>

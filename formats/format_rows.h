@@ -40,9 +40,14 @@ bool ReadNotes(std::string_view bytes, const ReadOptions& options, DrumMap& map,
 }
 
 inline bool LooksBinary(std::string_view bytes, std::int32_t) { return LooksLikeBinaryDrumMap(bytes); }
-inline bool LooksReaper(std::string_view bytes, std::int32_t) {
-  bool firstIsComment;
-  return LooksLikeReaperNoteNames(bytes, firstIsComment);
+// REAPER's note names; a file of mostly note lines with some odd ones too,
+// unless another text format fits it: a TSV table whose header row is the
+// odd line, instrument definitions written "36 = Kick".
+inline bool LooksReaper(std::string_view bytes, std::int32_t octaveOfNote60) {
+  const ReaperShape shape = LooksLikeReaperNoteNames(bytes);
+  return shape == ReaperShape::kReaper ||
+         (shape == ReaperShape::kMostly && !LooksLikeNoteTable(bytes, octaveOfNote60) &&
+          !LooksLikeInstrumentDefinitions(bytes, octaveOfNote60));
 }
 
 constexpr FormatHolds kXmlHolds{true, true, true, true, true, true, false, true, 0};
@@ -101,7 +106,7 @@ constexpr std::array<FormatRow, kFormatCount> FormatRows() {
       {DrumMapFormat::kReaperNoteNames, "reaper", "REAPER note names", "txt", "REAPER note names",
        Detection::kText, nullptr, Reading<kReading, &LooksReaper>(),
        "a text file whose first line that is not empty is a comment (# or //), or whose every line that is "
-       "not empty is a note number 0-127, blanks and a name (or a comment or a CC line)",
+       "not empty is a note number 0-127, blanks and a name (or a comment or a CC line), or most of them",
        "REAPER's first comment line", Reading<kReading, &ReadNotes<&ReadReaperNoteNames>>(),
        &WriteReaperNoteNames, kNamesOnly, "REAPER note names (.txt)", "REAPER note names (*.txt)", "*.txt",
        "Save REAPER note names..."},

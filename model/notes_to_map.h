@@ -8,10 +8,7 @@
 
 #include "model/drum_map.h"
 #include "model/drum_map_input.h"
-
-// Warnings of one kind for one input: the first ones in full, then one line
-// with how many more, so that memory and standard error stay bounded.
-constexpr std::size_t kWarningsOfAKind = 10;
+#include "model/warnings_of_a_kind.h"
 
 // Every name is made one line of text: control characters (TAB, line
 // breaks) become spaces, blanks at both ends go, and in UTF-8 U+FFFE and

@@ -6,6 +6,7 @@
 
 #include "codec/lines.h"
 #include "codec/utf8_conversion.h"
+#include "model/warnings_of_a_kind.h"
 
 namespace {
 
@@ -28,10 +29,17 @@ struct Section {
 
 std::string Line(int line) { return "line " + std::to_string(line); }
 
+char Folded(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
+
 bool SameText(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return (x >= 'A' && x <= 'Z' ? x + 32 : x) == (y >= 'A' && y <= 'Z' ? y + 32 : y);
-         });
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Folded(x) == Folded(y); });
+}
+
+// Whether `a` sorts before `b` when case does not count (ASCII).
+bool BeforeFolded(std::string_view a, std::string_view b) {
+  return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                      [](char x, char y) { return Folded(x) < Folded(y); });
 }
 
 // A line without its comment and the blanks around what is left.
@@ -77,13 +85,34 @@ std::vector<const List*> ListsOf(const std::vector<Section>& sections, std::stri
   return lists;
 }
 
-const List* Named(const std::vector<const List*>& lists, std::string_view name) {
-  for (const List* list : lists)
-    if (list->name == name) return list;
-  for (const List* list : lists)
-    if (SameText(list->name, name)) return list;
-  return nullptr;
-}
+// Lists found by name, as Cakewalk finds them: the first in file order of
+// that name, else the first of that name but for case. Sorted once, so that
+// each key and BasedOn= line looks its list up in logarithmic time, whatever
+// the number of lists.
+class ListIndex {
+ public:
+  explicit ListIndex(const std::vector<const List*>& lists) : exact_(lists), folded_(lists) {
+    // Stable: of lists of one name, the first in the file stays first.
+    std::stable_sort(exact_.begin(), exact_.end(),
+                     [](const List* a, const List* b) { return a->name < b->name; });
+    std::stable_sort(folded_.begin(), folded_.end(),
+                     [](const List* a, const List* b) { return BeforeFolded(a->name, b->name); });
+  }
+
+  const List* Named(std::string_view name) const {
+    const auto exact = std::lower_bound(exact_.begin(), exact_.end(), name,
+                                        [](const List* list, std::string_view n) { return list->name < n; });
+    if (exact != exact_.end() && (*exact)->name == name) return *exact;
+    const auto folded =
+        std::lower_bound(folded_.begin(), folded_.end(), name,
+                         [](const List* list, std::string_view n) { return BeforeFolded(list->name, n); });
+    if (folded != folded_.end() && SameText((*folded)->name, name)) return *folded;
+    return nullptr;
+  }
+
+ private:
+  std::vector<const List*> exact_, folded_;
+};
 
 // "Drum[1,8]", "Key[*,*]": whether `key` is `word` with brackets.
 bool IsIndexed(std::string_view key, std::string_view word) {
@@ -109,7 +138,7 @@ struct Choice {
 };
 
 // The list of the first drum instrument whose keys name a list of the file.
-Choice DrumList(const std::vector<const List*>& instruments, const std::vector<const List*>& noteLists) {
+Choice DrumList(const std::vector<const List*>& instruments, const ListIndex& noteLists) {
   Choice choice;
   for (const List* instrument : instruments) {
     const bool drums = std::any_of(instrument->entries.begin(), instrument->entries.end(),
@@ -117,7 +146,7 @@ Choice DrumList(const std::vector<const List*>& instruments, const std::vector<c
     if (!drums) continue;
     for (const Entry& entry : instrument->entries) {
       if (!IsIndexed(entry.key, "Key") || IsNumberedList(entry.value)) continue;
-      if (const List* list = Named(noteLists, entry.value)) {
+      if (const List* list = noteLists.Named(entry.value)) {
         choice.list = list;
         choice.instrument = instrument;
         return choice;
@@ -139,23 +168,25 @@ std::string Joined(const std::vector<std::string>& names) {
 
 // The names of `list` with those of the lists it is based on, its own lines
 // first: a note named by a list and by its base keeps the list's name.
-void AddNames(const List& chosen, const std::vector<const List*>& noteLists, Utf8Conversion toUtf8,
-              DrumMapInput& map) {
+void AddNames(const List& chosen, const ListIndex& noteLists, Utf8Conversion toUtf8, DrumMapInput& map) {
+  WarningsOfAKind noBase("BasedOn= lines naming no note-name list of the file");
+  WarningsOfAKind noNote("lines skipped whose key is not a note number 0-127");
   std::set<const List*> seen;
   for (const List* list = &chosen; list != nullptr && seen.insert(list).second;) {
     const List* base = nullptr;
     for (const Entry& entry : list->entries) {
       if (SameText(entry.key, "BasedOn")) {
-        base = Named(noteLists, entry.value);
-        if (base == nullptr)
+        base = noteLists.Named(entry.value);
+        if (base == nullptr && noBase.Count())
           map.warnings.push_back(Line(entry.line) + ": BasedOn=" + std::string(entry.value.substr(0, 60)) +
                                  " names no note-name list of the file");
         continue;
       }
       int note;
       if (!ParseNoteNumber(entry.key, note)) {
-        map.warnings.push_back(Line(entry.line) + ": " + std::string(entry.key.substr(0, 20)) +
-                               " is not a note number 0-127; the line is skipped");
+        if (noNote.Count())
+          map.warnings.push_back(Line(entry.line) + ": " + std::string(entry.key.substr(0, 20)) +
+                                 " is not a note number 0-127; the line is skipped");
         continue;
       }
       // A base's name for a note the list names itself is no second name.
@@ -166,6 +197,8 @@ void AddNames(const List& chosen, const std::vector<const List*>& noteLists, Utf
       map.warnings.push_back(Line(base->line) + ": the lists based on each other in a circle are read once");
     list = base;
   }
+  noBase.Close(map.warnings);
+  noNote.Close(map.warnings);
 }
 
 }  // namespace
@@ -204,11 +237,14 @@ bool ReadInstrumentDefinitions(std::string_view text, const ReadOptions& options
   // Cakewalk reads the file in the ANSI code page; a UTF-8 byte-order mark
   // says it is UTF-8. Names go on in UTF-8 either way.
   const Utf8Conversion toUtf8 = text.substr(0, 3) == "\xEF\xBB\xBF" ? &Utf8AsIs : &Windows1252ToUtf8;
+  const ListIndex index(noteLists);
   std::vector<std::string> listNames;
-  for (const List* list : noteLists) listNames.push_back(toUtf8(list->name));
-  for (const std::string& name : listNames)
-    if (std::find(map.source.lists.begin(), map.source.lists.end(), name) == map.source.lists.end())
-      map.source.lists.push_back(name);
+  for (const List* list : noteLists) {
+    listNames.push_back(toUtf8(list->name));
+    // Each name once, where it first comes (the conversion keeps different
+    // names apart).
+    if (index.Named(list->name) == list) map.source.lists.push_back(listNames.back());
+  }
 
   const List* chosen = nullptr;
   if (!options.list.empty()) {
@@ -223,7 +259,7 @@ bool ReadInstrumentDefinitions(std::string_view text, const ReadOptions& options
       return false;
     }
   } else {
-    const Choice drums = DrumList(instruments, noteLists);
+    const Choice drums = DrumList(instruments, index);
     chosen = drums.list;
     if (chosen == nullptr && !drums.missing.empty() && noteLists.empty()) {
       reason = Line(drums.missingLine) + ": the drum instrument uses the note-name list '" +
@@ -249,7 +285,7 @@ bool ReadInstrumentDefinitions(std::string_view text, const ReadOptions& options
   }
   map.mapName = toUtf8(chosen->name);
   map.source.list = map.mapName;
-  AddNames(*chosen, noteLists, toUtf8, map);
+  AddNames(*chosen, index, toUtf8, map);
   map.source.found = "the list '" + toUtf8(chosen->name.substr(0, 60)) + "' names no note";
   return true;
 }

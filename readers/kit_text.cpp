@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "codec/lines.h"
+
 namespace {
 
 bool StartsWith(const std::string& text, std::size_t at, const char* prefix, std::size_t size) {
@@ -31,39 +33,33 @@ bool ParseKitText(const std::string& text, std::vector<std::string>& names, std:
     reason = "the file is UTF-16 text; save it as UTF-8 or ANSI text";
     return false;
   }
-  const bool lf = text.find('\n', first) != std::string::npos;
-  const char lineEnd = lf ? '\n' : '\r';
-
-  std::size_t start = first;
   int line = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find(lineEnd, start);
-    const std::size_t next = end == std::string::npos ? text.size() : end + 1;
-    if (end == std::string::npos) end = text.size();
-    if (lf && end > start && text[end - 1] == '\r') --end;
+  for (const std::string_view name : InputLines(std::string_view(text).substr(first))) {
     if (line == kPadCount) {
       // Blank lines after the last pad are no pads.
-      if (std::all_of(text.begin() + start, text.end(), IsBlankOrLineEnd)) break;
+      if (TrimBlanks(name).empty()) continue;
       reason = "more than 96 lines (one pad name a line)";
       return false;
     }
-    if (std::find(text.begin() + start, text.begin() + end, '\0') != text.begin() + end) {
+    if (name.find('\0') != std::string_view::npos) {
       reason = "line " + std::to_string(line + 1) + " holds a NUL byte (is it a text file?)";
       return false;
     }
-    names[line++] = text.substr(start, end - start);
-    start = next;
+    names[line++] = std::string(name);
   }
   return true;
 }
 
 std::size_t KitTextEnd(std::string_view text) {
   if (text.size() > kKitFileMaxBytes) return kKitFileMaxBytes + 1;
+  // The end of the 96th line, its line end included: a CR that ends what
+  // is read so far may be the first half of a CR LF, which the blanks
+  // below pass over.
   std::size_t at = 0;
   for (int line = 0; line < kPadCount; ++line) {
-    at = text.find('\n', at);
-    if (at == std::string_view::npos) return std::string_view::npos;
-    ++at;
+    while (at < text.size() && LineEndLength(text, at) == 0) ++at;
+    if (at >= text.size()) return std::string_view::npos;
+    at += LineEndLength(text, at);
   }
   // Text after the 96th line: its first byte is all ParseKitText needs.
   while (at < text.size() && IsBlankOrLineEnd(text[at])) ++at;

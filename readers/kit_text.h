@@ -15,7 +15,8 @@
 constexpr std::size_t kKitFileMaxBytes = 1024 * 1024;
 
 // Where reading a kit file may stop: one byte past the limit, or the first
-// byte after the 96th line that is not blank. Called with the bytes read so
+// byte after the 96th line that is not blank (lines ended as ParseKitText
+// ends them). Called with the bytes read so
 // far; gives how many of them to keep, or npos to read on.
 std::size_t KitTextEnd(std::string_view text);
 
@@ -24,8 +25,8 @@ std::size_t KitTextEnd(std::string_view text);
 // - a UTF-8 byte-order mark is skipped; a UTF-16 one (FF FE or FE FF) or a
 //   UTF-32 one (FF FE 00 00 or 00 00 FE FF), also after a UTF-8 one, is
 //   refused with a hint on how to save the file;
-// - lines end in LF or CR LF; a text without any LF is split at CR instead
-//   (old Mac line ends); a CR inside a line of an LF text stays in the name;
+// - lines end in LF, CR LF or a CR alone, mixed as they come (old Mac
+//   files, and a lone CR among LF lines, end lines too; codec/lines.h);
 // - an empty line is an empty pad, missing lines at the end are empty pads,
 //   blank lines (spaces, tabs) after the 96th are ignored and any other text
 //   there is refused;

@@ -7,7 +7,7 @@
 
 #include "codec/lines.h"
 #include "model/name_text.h"
-#include "model/notes_to_map.h"
+#include "model/warnings_of_a_kind.h"
 
 namespace {
 
@@ -141,39 +141,33 @@ bool Expand(std::string_view text, const Defines& defines, int depth, Budget& bu
   return true;
 }
 
-// Warnings of one kind: the first kWarningsOfAKind, then how many more.
+// The reader's warnings, each kind capped (model/warnings_of_a_kind.h), the
+// closing lines last.
 class Warnings {
  public:
   enum Kind { kInclude, kOutsideControl, kKey, kNotRead, kKinds };
 
   void Add(Kind kind, std::string line) {
-    if (++counts_[kind] <= kWarningsOfAKind) lines_.push_back(std::move(line));
+    if (kinds_[kind].Count()) lines_.push_back(std::move(line));
   }
 
   std::vector<std::string> Lines() && {
-    static const char* const kMore[kKinds] = {
-        "#include lines not followed", "label_key opcodes outside <control> skipped",
-        "label_key opcodes with a key that is not 0-127 skipped", "lines not read"};
-    for (int kind = 0; kind < kKinds; ++kind)
-      if (counts_[kind] > kWarningsOfAKind)
-        lines_.push_back("... and " + std::to_string(counts_[kind] - kWarningsOfAKind) + " more " +
-                         kMore[kind]);
+    for (const WarningsOfAKind& kind : kinds_) kind.Close(lines_);
     return std::move(lines_);
   }
 
  private:
-  std::array<std::size_t, kKinds> counts_ = {};
+  std::array<WarningsOfAKind, kKinds> kinds_ = {
+      WarningsOfAKind("#include lines not followed"),
+      WarningsOfAKind("label_key opcodes outside <control> skipped"),
+      WarningsOfAKind("label_key opcodes with a key that is not 0-127 skipped"),
+      WarningsOfAKind("lines not read")};
   std::vector<std::string> lines_;
 };
 
 // At most 40 bytes of `text` for a message.
 std::string Shown(std::string_view text) {
   return text.size() > 40 ? std::string(text.substr(0, 40)) + "..." : std::string(text);
-}
-
-// Whether the byte at `at` ends a line: LF, or a CR that no LF follows.
-bool EndsLine(std::string_view text, std::size_t at) {
-  return text[at] == '\n' || (text[at] == '\r' && (at + 1 >= text.size() || text[at + 1] != '\n'));
 }
 
 std::string LinePrefix(int line) { return "line " + std::to_string(line) + ": "; }
@@ -454,9 +448,7 @@ bool ReadSfzKeyLabels(std::string_view bytes, const ReadOptions&, DrumMapInput& 
   if (bytes.substr(0, kByteOrderMark.size()) == kByteOrderMark) bytes.remove_prefix(kByteOrderMark.size());
   const std::size_t nul = bytes.find('\0');
   if (nul != std::string_view::npos) {
-    int line = 1;
-    for (std::size_t at = 0; at < nul; ++at) line += EndsLine(bytes, at) ? 1 : 0;
-    reason = "line " + std::to_string(line) + " holds a NUL byte (is it a text file?)";
+    reason = "line " + std::to_string(LineNumberAt(bytes, nul)) + " holds a NUL byte (is it a text file?)";
     return false;
   }
   Scanner scanner(bytes, map);

@@ -198,9 +198,10 @@ TEST(DrumMapConversion, OptionsAndNames) {
   const Result help = Export({"--help"});
   std::string helpText = help.out;
   std::replace(helpText.begin(), helpText.end(), '\n', ' ');
-  EXPECT_NE(helpText.find("A kit whose every name begins with a number 0-127 and a blank therefore reads as "
-                          "REAPER note names: give --from kit."),
-            std::string::npos);
+  EXPECT_NE(
+      helpText.find("A kit most of whose names begin with a number 0-127 and a blank therefore reads as "
+                    "REAPER note names: give --from kit."),
+      std::string::npos);
   // A model the document does not hold.
   const Result r = Export({"--model", "Three", "-o", out, dir.File("doc.midnam")});
   EXPECT_EQ(r.status, 1);

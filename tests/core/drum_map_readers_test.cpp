@@ -140,6 +140,15 @@ TEST(InputDetection, FindsTheFormatByContent) {
       {"CSV of note names", "C1,Kick\nD1,Snare\n", "csv"},
       {"TSV of note names", "Note\tName\nC1\tKick\n", "csv"},
       {"semicolons", "36;Kick\n38;Snare\n", "csv"},
+      // Mostly note lines, with an odd one: REAPER's, unless a table or
+      // instrument definitions fit.
+      {"REAPER with a header line", "[Drums]\n36 Kick\n38 Snare\n", "reaper"},
+      {"REAPER with a note out of range", "36 Kick\n380 Snare\n40 Rim\n", "reaper"},
+      {"kit with some numbered pads", "Kick\nSnare\n36 Tom\n", "kit"},
+      {"kit, half its pads numbered", "Kick\n36 Tom\n", "kit"},
+      {"TSV whose header is the odd line", "Note\tName\tColour\n36\tKick\tred\n38\tSnare\tblue\n", "csv"},
+      {"instrument definitions spaced out",
+       ".Note Names\n[Kit]\n36 = Kick\n38 = Snare\n40 = Rim\n42 = Hat\n44 = Pedal\n", "ins"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -174,6 +183,80 @@ TEST(ReaperNoteNamesReader, ReadsSavedFiles) {
     SCOPED_TRACE(bad);
     EXPECT_FALSE(ReadReaperNoteNames(bad, ReadOptions(), map, reason));
     EXPECT_NE(reason.find("line "), std::string::npos) << reason;
+  }
+}
+
+// A note-name file with odd lines among its note lines (a header, typos) is
+// read as REAPER's when most of its lines are note lines: each odd line is
+// skipped with a warning, and the last warning says what was assumed and
+// how to read the file as a kit. Fewer note lines refuse it, as before.
+TEST(ReaperNoteNamesReader, SkipsOddLinesAmongNoteLines) {
+  const std::string assumed =
+      "lines that are not empty are note lines (number, blanks, name); if it is a kit, "
+      "give --from kit";
+  const struct {
+    const char* what;
+    std::string bytes;
+    const char* format;  // found by content
+    Notes some;          // some of the notes read
+    int named;
+    std::vector<std::string> warnings;
+  } cases[] = {
+      {"a section header before the notes",
+       test::ReadBytes(test::SourcePath("tests/fixtures/reaper-section-header-line.txt")),
+       "reaper",
+       {{35, "Acoustic Bass Drum"}, {51, "Ride Cymbal 1"}},
+       17,
+       {"line 1: \"[Drums]\" is neither a comment, a note line nor a CC line; skipped",
+        "read as REAPER note names, as 17 of its 18 " + assumed}},
+      {"typos after comments, CR LF",
+       test::ReadBytes(test::SourcePath("tests/fixtures/reaper-typos-after-comments.txt")),
+       "reaper",
+       {{36, "Kick In"}, {43, "Floor Tom"}, {53, "Ride Bell"}},
+       12,
+       {"line 8: \"40Snare Bottom\" is neither a comment, a note line nor a CC line; skipped",
+        "line 12: \"Toms:\" is neither a comment, a note line nor a CC line; skipped",
+        "line 16: \"149 Crash\" names a note that is not 0-127; skipped",
+        "read as REAPER note names, as 12 of its 17 " + assumed}},
+      {"an odd line quoted short",
+       "36 Kick\n" + std::string(100, 'x') + "\n38 Snare\n40 Rim\n",
+       "reaper",
+       {{36, "Kick"}, {40, "Rim"}},
+       3,
+       {"line 2: \"" + std::string(40, 'x') +
+            "...\" is neither a comment, a note line nor a CC line; skipped",
+        "read as REAPER note names, as 3 of its 4 " + assumed}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ReadResult read;
+    std::string reason;
+    ASSERT_TRUE(ReadMapBytes(c.bytes, InputSettings(), read, reason)) << reason;
+    EXPECT_STREQ(read.format->commandLineName, c.format);
+    for (const auto& [note, name] : c.some) EXPECT_EQ(read.map.notes[note].name, name) << note;
+    int named = 0;
+    for (const MapNote& note : read.map.notes) named += IsNamed(note) ? 1 : 0;
+    EXPECT_EQ(named, c.named);
+    EXPECT_EQ(read.warnings, c.warnings);
+  }
+
+  // Many odd lines: ten warnings, then a count.
+  std::string many = "# Long\n";
+  for (int i = 0; i < 30; ++i) many += "36 Kick\n38 Snare\n[odd]\n";
+  DrumMapInput map;
+  std::string reason;
+  ASSERT_TRUE(ReadReaperNoteNames(many, ReadOptions(), map, reason)) << reason;
+  ASSERT_EQ(map.warnings.size(), 12u);
+  EXPECT_EQ(map.warnings[10], "... and 20 more lines skipped that are no note, comment or CC line");
+
+  // Odd lines that are not few: the file is refused at the first.
+  for (const auto& [bad, expected] : std::vector<std::pair<const char*, const char*>>{
+           {"# Kit\nKick\n36 Snare\n",
+            "line 2 is neither a comment (# or //), a note line (number, blanks, name) nor a CC line"},
+           {"# Kit\n36 Kick\n200 Crash\n", "line 3: the note 200 is not a note number 0-127"}}) {
+    SCOPED_TRACE(bad);
+    EXPECT_FALSE(ReadReaperNoteNames(bad, ReadOptions(), map, reason));
+    EXPECT_EQ(reason, expected);
   }
 }
 

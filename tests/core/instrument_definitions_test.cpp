@@ -185,6 +185,22 @@ TEST(InstrumentDefinitions, ListsAndInstruments) {
        "[Kit]\nKey[*,*]=0..127\nKey[0,1]=Drums\nDrum[0,1]=1\n",
        {{36, "Kick"}},
        {}},
+      // Lists are found by name as Cakewalk finds them: the name as written
+      // first, else the first list of the name in other letter case.
+      {"a key's list named as written, before one in other case",
+       ".Note Names\n[kit]\n36=Lower\n[Kit]\n36=Exact\n.Instrument Definitions\n[D]\nDrum[*,*]=1\n"
+       "Key[*,*]=Kit\n",
+       {{36, "Exact"}},
+       {}},
+      {"a key's list in other case: the first in the file",
+       ".Note Names\n[KIT]\n36=Upper\n[kit]\n36=Lower\n.Instrument Definitions\n[D]\nDrum[*,*]=1\n"
+       "Key[*,*]=Kit\n",
+       {{36, "Upper"}},
+       {}},
+      {"a base in other case: the first in the file",
+       ".Note Names\n[Top]\nBasedOn=base\n36=Own\n[BASE]\n38=First\n[Base]\n38=Second\n",
+       {{36, "Own"}, {38, "First"}},
+       {}},
       {"no drum instrument: the first list, said",
        ".Note Names\n[First]\n36=Kick\n[Second]\n38=Snare\n.Instrument "
        "Definitions\n[Synth]\nPatch[*]=0..127\n",

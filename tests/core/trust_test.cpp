@@ -3,6 +3,7 @@
 // that says what it took a file for, and messages that name the input.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -50,16 +51,56 @@ TEST(Trust, ManyAttributesAreReadAndTwinsFound) {
   EXPECT_NE(reason.find("the attribute 'a5' appears twice"), std::string::npos) << reason;
 }
 
-// A note named a million times: ten warnings and one line for the rest.
+// A note named a million times, a line skipped again and again: ten
+// warnings of each kind and one line for the rest, in every reader that
+// warns line by line.
 TEST(Trust, WarningsOfAKindAreCapped) {
-  std::string text = "# Same\n";
-  for (int i = 0; i < 200000; ++i) text += "36 Kick " + std::to_string(i) + "\n";
-  ReadResult read;
-  std::string reason;
-  ASSERT_TRUE(Read(text, read, reason)) << reason;
-  ASSERT_EQ(read.warnings.size(), 11u);
-  EXPECT_EQ(read.warnings.back(), "... and 199989 more names of notes named before");
-  EXPECT_EQ(read.map.notes[36].name, "Kick 0");
+  const auto repeated = [](std::string head, const std::string& line, int times) {
+    for (int i = 0; i < times; ++i) head += line + "\n";
+    return head;
+  };
+  std::string named = "# Same\n", odd = "# Odd\n";
+  for (int i = 0; i < 200000; ++i) named += "36 Kick " + std::to_string(i) + "\n";
+  for (int i = 0; i < 42; ++i)
+    odd += std::to_string(3 * i) + " Kick\n" + std::to_string(3 * i + 1) + " Snare\n[x]\n";
+  const struct {
+    const char* what;
+    std::string text;
+    std::size_t count;              // warnings in all
+    std::vector<std::string> more;  // the closing lines among them
+  } cases[] = {
+      {"REAPER, one note named again and again",
+       named,
+       11,
+       {"... and 199989 more names of notes named before"}},
+      // And a last line that says what the file was read as.
+      {"REAPER, odd lines among note lines",
+       odd,
+       12,
+       {"... and 32 more lines skipped that are no note, comment or CC line"}},
+      {"instrument definitions, keys that are no note",
+       repeated(".Note Names\n[Kit]\n0=Kick\n", "x=y", 100000),
+       11,
+       {"... and 99990 more lines skipped whose key is not a note number 0-127"}},
+      {"instrument definitions, bases the file lacks",
+       repeated(".Note Names\n[Kit]\n0=Kick\n", "BasedOn=Gone", 1000),
+       11,
+       {"... and 990 more BasedOn= lines naming no note-name list of the file"}},
+      {"instrument definitions, both kinds",
+       repeated(repeated(".Note Names\n[Kit]\n0=Kick\n", "BasedOn=Gone", 20), "x=y", 30),
+       22,
+       {"... and 10 more BasedOn= lines naming no note-name list of the file",
+        "... and 20 more lines skipped whose key is not a note number 0-127"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ReadResult read;
+    std::string reason;
+    ASSERT_TRUE(Read(c.text, read, reason)) << reason;
+    EXPECT_EQ(read.warnings.size(), c.count) << testing::PrintToString(read.warnings);
+    for (const std::string& more : c.more)
+      EXPECT_NE(std::find(read.warnings.begin(), read.warnings.end(), more), read.warnings.end()) << more;
+  }
 }
 
 #ifndef _WIN32
@@ -82,23 +123,56 @@ TEST(Trust, PipesAndStandardInput) {
 }
 #endif
 
-// Lines that end in CR alone (old Mac files) are lines in every text
-// format, as they are in a kit.
-TEST(Trust, BareCarriageReturnsEndLines) {
+// Every line-based reader ends a line at LF, CR LF or a CR alone, also
+// where a file mixes them (a lone CR among LF lines was once part of a
+// line, and two names glued together): each reader's lines joined by each
+// mix of line ends give the same three names.
+TEST(Trust, LineEndsOfEveryKindAndMixEndLines) {
+  const struct {
+    const char* format;  // found by content
+    std::vector<std::string> lines;
+    int first;  // the note of Kick; Snare and Hat follow at `step`
+    int step;
+  } readers[] = {
+      {"reaper", {"# Kit", "36 Kick", "38 Snare", "40 Hat"}, 36, 2},
+      {"reaper", {"36 Kick", "38 Snare", "40 Hat"}, 36, 2},
+      {"csv", {"note,name", "36,Kick", "38,Snare", "40,Hat"}, 36, 2},
+      {"csv", {"note\tname", "36\tKick", "38\tSnare", "40\tHat"}, 36, 2},
+      {"ins", {".Note Names", "[Kit]", "36=Kick", "38=Snare", "40=Hat"}, 36, 2},
+      {"sfz", {"<control>", "label_key36=Kick", "label_key38=Snare", "label_key40=Hat"}, 36, 2},
+      {"kit", {"Kick", "Snare", "Hat"}, 24, 1},
+  };
+  // The line ends after the lines in turn, again and again, and the end
+  // after the last line.
   const struct {
     const char* what;
-    std::string text;
-  } cases[] = {
-      {"REAPER", "# Mac kit\r36 Kick\r38 Snare\r"},
-      {"table", "note,name\r36,Kick\r38,Snare\r"},
+    std::vector<const char*> ends;
+    const char* last;
+  } mixes[] = {
+      {"LF", {"\n"}, "\n"},
+      {"CR LF", {"\r\n"}, "\r\n"},
+      {"CR", {"\r"}, "\r"},
+      {"lone CRs among LF", {"\n", "\r"}, "\n"},
+      {"lone CRs among CR LF", {"\r\n", "\r"}, "\r\n"},
+      {"LF among CR LF", {"\r\n", "\n"}, "\r\n"},
+      {"CR LF among CR", {"\r", "\r\n"}, "\r"},
+      {"each kind, no end at the end", {"\r", "\n", "\r\n"}, ""},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    ReadResult read;
-    std::string reason;
-    ASSERT_TRUE(Read(c.text, read, reason)) << reason;
-    EXPECT_EQ(read.map.notes[36].name, "Kick");
-    EXPECT_EQ(read.map.notes[38].name, "Snare");
+  for (const auto& reader : readers) {
+    for (const auto& mix : mixes) {
+      std::string text;
+      for (std::size_t i = 0; i < reader.lines.size(); ++i)
+        text += reader.lines[i] + (i + 1 == reader.lines.size() ? mix.last : mix.ends[i % mix.ends.size()]);
+      SCOPED_TRACE(std::string(reader.format) + ", " + mix.what + ": " + text);
+      ReadResult read;
+      std::string reason;
+      ASSERT_TRUE(Read(text, read, reason)) << reason;
+      EXPECT_STREQ(read.format->commandLineName, reader.format);
+      EXPECT_EQ(read.map.notes[reader.first].name, "Kick");
+      EXPECT_EQ(read.map.notes[reader.first + reader.step].name, "Snare");
+      EXPECT_EQ(read.map.notes[reader.first + 2 * reader.step].name, "Hat");
+      EXPECT_EQ(read.warnings, std::vector<std::string>());
+    }
   }
 }
 

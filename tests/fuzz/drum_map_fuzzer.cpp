@@ -151,7 +151,7 @@ Input Split(const std::uint8_t* data, std::size_t size) {
 
 // ---------------------------------------------------------------------------
 // The kit text: a UTF-8 byte-order mark skipped, UTF-16 refused; line k names
-// pad k; lines end in LF or CR LF, or in CR where no LF is in the text; at
+// pad k; lines end in LF, CR LF or a CR alone, mixed as they come; at
 // most 96 lines, no NUL byte in them, at most 1 MiB.
 
 // What the kit file rules make of a text: its lines (with no limit on their
@@ -177,31 +177,26 @@ KitModel ModelKit(const std::string& text) {
     kit.refusal = "UTF-16";
     return kit;
   }
-  const bool crOnly = body.find('\n') == std::string::npos;
-  // Byte by byte: a line is closed by its break; a final line without one
-  // counts too.
+  // Byte by byte: a line is closed by LF, CR LF or a CR alone; a final
+  // line without one counts too.
   std::string line;
   bool open = false;
   for (std::size_t i = 0; i < body.size(); ++i) {
     const char c = body[i];
-    const bool lineBreak = crOnly ? c == '\r' : c == '\n';
-    if (!lineBreak) {
+    if (c != '\n' && c != '\r') {
       line += c;
       open = true;
       continue;
     }
+    if (c == '\r' && i + 1 < body.size() && body[i + 1] == '\n') ++i;
     kit.lines.push_back(line);
     line.clear();
     open = false;
   }
   if (open) kit.lines.push_back(line);
-  // In an LF text a CR before the line's end belongs to the line break.
-  if (!crOnly)
-    for (std::string& l : kit.lines)
-      if (!l.empty() && l.back() == '\r') l.pop_back();
-  // Lines of spaces and tabs after the 96th are no pads (their CRs too).
+  // Lines of spaces and tabs after the 96th are no pads.
   while (kit.lines.size() > static_cast<std::size_t>(kPadCount) &&
-         kit.lines.back().find_first_not_of(" \t\r") == std::string::npos)
+         kit.lines.back().find_first_not_of(" \t") == std::string::npos)
     kit.lines.pop_back();
   for (std::size_t k = 0; k < kit.lines.size(); ++k) {
     if (k == static_cast<std::size_t>(kPadCount)) {

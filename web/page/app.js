@@ -4,7 +4,9 @@
 //
 // Hostile files stay bounded: the core refuses inputs over 8 MiB (they are
 // refused here before they are read) and reads every format in time linear
-// in its size (bench/worst_case_bench.sh: under a second at the limit).
+// in its size (bench/worst_case_bench.sh: under a second at the limit). It
+// runs in a worker of its own (worker.js), so that the page answers while a
+// file is read or converted, whatever the file.
 'use strict';
 
 const kMaxBytes = 8 * 1024 * 1024;
@@ -12,6 +14,36 @@ const inputs = [];  // {name, stem, bytes, info}
 let core = null;
 let results = [];   // {fileName, bytes}
 const extensions = new Map();  // format name -> extension
+let converting = false;
+
+// The core's calls, answered by the worker in the order they are made.
+function startCore() {
+  const worker = new Worker('worker.js');
+  const pending = new Map();  // id -> {resolve, reject}
+  let next = 0;
+  worker.onmessage = (event) => {
+    const { id, result, error } = event.data;
+    const call = pending.get(id);
+    pending.delete(id);
+    if (error !== undefined) call.reject(new Error(error));
+    else call.resolve(result);
+  };
+  worker.onerror = (event) => {
+    event.preventDefault();
+    for (const call of pending.values()) call.reject(new Error(event.message || 'the converter stopped'));
+    pending.clear();
+  };
+  const call = (name, ...args) => new Promise((resolve, reject) => {
+    const id = next++;
+    pending.set(id, { resolve, reject });
+    worker.postMessage({ id, call: name, args });
+  });
+  return {
+    formats: () => call('formats'),
+    inspect: (bytes, options) => call('inspect', bytes, options),
+    convert: (bytes, options, format, stem) => call('convert', bytes, options, format, stem),
+  };
+}
 
 const $ = (id) => document.getElementById(id);
 
@@ -22,6 +54,11 @@ function options() {
     strict: $('strict').checked,
     octave: $('octave').value,
   };
+}
+
+// A call that could not be answered (the worker stopped): said in the status.
+function failed(error) {
+  $('status').textContent = `The converter stopped: ${error.message}`;
 }
 
 function line(className, text) {
@@ -45,7 +82,7 @@ function showInputs() {
       button.type = 'button';
       button.textContent = input.name;
       button.setAttribute('aria-label', `${input.name}: show what it holds`);
-      button.addEventListener('click', () => showDetails(index));
+      button.addEventListener('click', () => showDetails(index).catch(failed));
       item.append(button);
       item.append(line('', `${input.info.description}, "${input.info.title || input.stem}", ` +
                            `${input.info.named} named ${input.info.named === 1 ? 'note' : 'notes'}`));
@@ -55,12 +92,12 @@ function showInputs() {
     for (const loss of input.losses || []) item.append(line('loss', loss));
     list.append(item);
   });
-  $('convert').disabled = !core || !inputs.some((input) => input.info.ok);
+  $('convert').disabled = !core || converting || !inputs.some((input) => input.info.ok);
 }
 
-function showDetails(index) {
+async function showDetails(index) {
   const input = inputs[index];
-  const info = core.inspect(input.bytes, options());
+  const info = await core.inspect(input.bytes, options());
   $('details').hidden = false;
   $('details-heading').textContent = input.name;
   const summary = [`format: ${info.format} (${info.description})`, `title: ${info.title || '(none)'}`];
@@ -84,20 +121,44 @@ function showDetails(index) {
 }
 
 async function addFiles(files) {
-  for (const file of files) {
+  for (const file of [...files]) {
     const stem = file.name.replace(/\.[^.]*$/, '') || file.name;
     if (file.size > kMaxBytes) {
       inputs.push({ name: file.name, stem, bytes: null,
                     info: { ok: false, reason: 'larger than 8 MiB, more than any drum map' } });
       continue;
     }
+    $('status').textContent = `Reading ${file.name}...`;
     const bytes = new Uint8Array(await file.arrayBuffer());
-    inputs.push({ name: file.name, stem, bytes, info: core.inspect(bytes, options()) });
+    let info;
+    try {
+      info = await core.inspect(bytes, options());
+    } catch (error) {
+      info = { ok: false, reason: `could not be read: ${error.message}` };
+    }
+    inputs.push({ name: file.name, stem, bytes, info });
   }
+  $('status').textContent = '';
   showInputs();
 }
 
-function convert() {
+async function convert() {
+  if (converting) return;
+  converting = true;
+  $('convert').disabled = true;
+  $('download-all').disabled = true;
+  $('status').textContent = 'Converting...';
+  try {
+    await convertAll();
+  } catch (error) {
+    $('status').textContent = `The conversion stopped: ${error.message}`;
+  } finally {
+    converting = false;
+    showInputs();
+  }
+}
+
+async function convertAll() {
   results = [];
   const chosen = [...document.querySelectorAll('#formats input:checked')].map((box) => box.value);
   const list = $('results');
@@ -115,8 +176,11 @@ function convert() {
     for (const format of chosen) {
       const extension = extensions.get(format);
       if (!taken.has(extension)) taken.set(extension, []);
-      const result = core.convert(input.bytes, { ...options(), modelTaken: models, fileTaken: taken.get(extension) },
-                                  format, input.stem);
+      // One after the other: each MIDI name document takes the models of
+      // the ones before, and each file the names of the ones before.
+      const result = await core.convert(input.bytes,
+                                        { ...options(), modelTaken: models, fileTaken: taken.get(extension) },
+                                        format, input.stem);
       if (result.model !== undefined) models.push(result.model);
       const item = document.createElement('li');
       if (!result.ok) {
@@ -143,7 +207,6 @@ function convert() {
   }
   $('status').textContent = `${results.length} ${results.length === 1 ? 'file' : 'files'} ready.`;
   $('download-all').disabled = results.length === 0;
-  showInputs();
 }
 
 function downloadAll() {
@@ -159,12 +222,13 @@ function downloadAll() {
 }
 
 async function start() {
-  const wasm = await (await fetch('drummap-core.wasm')).arrayBuffer();
-  core = DrumMapApi(await DrumMapCore({ wasmBinary: new Uint8Array(wasm) }));
-  for (const row of core.formats()) extensions.set(row.name, row.extension);
+  const worker = startCore();
+  const rows = await worker.formats();
+  core = worker;
+  for (const row of rows) extensions.set(row.name, row.extension);
   const formats = $('formats');
-  $('read-formats').textContent = `Read: ${core.formats().map((row) => row.description).join('; ')}.`;
-  for (const format of core.formats().filter((row) => row.written)) {
+  $('read-formats').textContent = `Read: ${rows.map((row) => row.description).join('; ')}.`;
+  for (const format of rows.filter((row) => row.written)) {
     const label = document.createElement('label');
     const box = document.createElement('input');
     box.type = 'checkbox';
@@ -173,7 +237,7 @@ async function start() {
     label.append(box, ` ${format.description}`);
     formats.append(label);
   }
-  $('files').addEventListener('change', (event) => addFiles(event.target.files));
+  $('files').addEventListener('change', (event) => addFiles(event.target.files).catch(failed));
   const drop = $('drop');
   drop.addEventListener('dragover', (event) => {
     event.preventDefault();
@@ -183,7 +247,7 @@ async function start() {
   drop.addEventListener('drop', (event) => {
     event.preventDefault();
     drop.classList.remove('over');
-    addFiles(event.dataTransfer.files);
+    addFiles(event.dataTransfer.files).catch(failed);
   });
   $('convert').addEventListener('click', convert);
   $('download-all').addEventListener('click', downloadAll);

@@ -51,7 +51,16 @@ const inputs = [
   return copy;
 });
 
-test('the page converts as drummap-export does, and nothing leaves it', async (t) => {
+// The conversion the page runs in its worker is done: the status counts
+// the files made.
+async function converted(page) {
+  await page.waitForFunction(() => /files? ready\.$/.test(document.querySelector('#status').textContent),
+                             null, { timeout: 120000 });
+}
+
+// The page served on localhost and Debian's Chromium, both closed after the
+// test.
+async function startBrowser(t) {
   const server = await serve(site, 0);
   const origin = `http://127.0.0.1:${server.address().port}`;
   const browser = await chromium.launch({
@@ -63,6 +72,11 @@ test('the page converts as drummap-export does, and nothing leaves it', async (t
     await browser.close();
     server.close();
   });
+  return { origin, browser };
+}
+
+test('the page converts as drummap-export does, and nothing leaves it', async (t) => {
+  const { origin, browser } = await startBrowser(t);
   const context = await browser.newContext({ acceptDownloads: true, viewport: { width: 1000, height: 900 } });
   const page = await context.newPage();
   const requests = [];
@@ -113,7 +127,7 @@ test('the page converts as drummap-export does, and nothing leaves it', async (t
   await page.screenshot({ path: path.join(shots, 'web-page-loaded.png'), fullPage: true });
 
   await page.click('#convert');
-  await page.waitForSelector('#results li');
+  await converted(page);
   const links = await page.$$('#results a');
   assert.strictEqual(links.length, inputs.length * writtenFormats.length);
   const work = fs.mkdtempSync(path.join(os.tmpdir(), 'drummap-page-out-'));
@@ -140,7 +154,7 @@ test('the page converts as drummap-export does, and nothing leaves it', async (t
     await downloadPage.waitForFunction((count) => document.querySelectorAll('#inputs li').length === count,
                                        files.length);
     await downloadPage.click('#convert');
-    await downloadPage.waitForSelector('#results li');
+    await converted(downloadPage);
     return downloadPage;
   };
   let compared = 0;
@@ -198,4 +212,67 @@ test('the page converts as drummap-export does, and nothing leaves it', async (t
   assert.deepStrictEqual(foreign, [], 'requests to another origin');
   assert.deepStrictEqual(errors, [], 'errors in the console');
   console.log(`page ready in ${loadMs} ms; ${requests.length} requests, all to ${origin}`);
+});
+
+// Cakewalk instrument definitions at the size limit that once took minutes
+// to read: note-name lists by the ten thousand, then a drum instrument whose
+// keys each name a list the file lacks.
+function worstCaseInstrumentDefinitions() {
+  const limit = 8 * 1024 * 1024 - 4096;
+  const parts = ['.Note Names\r\n'];
+  let size = parts[0].length;
+  for (let i = 0; size < limit / 2; i++) {
+    parts.push(`[List ${i}]\r\n36=Kick ${i}\r\n`);
+    size += parts[parts.length - 1].length;
+  }
+  parts.push('.Instrument Definitions\r\n[Kit]\r\nDrum[*,*]=1\r\n');
+  size += parts[parts.length - 1].length;
+  for (let i = 0; size < limit - 40; i++) {
+    parts.push(`Key[${i},0]=Missing\r\n`);
+    size += parts[parts.length - 1].length;
+  }
+  return parts.join('');
+}
+
+// The core runs in a worker: while a worst-case input is converted into
+// every format, the page still runs its own code (a timer, the answer to
+// evaluate()), and it answers before the conversion is done. Were the core
+// called on the page's thread, the page would answer only once all the
+// files were made.
+test('a worst-case input never holds up the page', async (t) => {
+  const { origin, browser } = await startBrowser(t);
+  const page = await browser.newPage();
+  const errors = [];
+  page.on('console', (message) => { if (message.type() === 'error') errors.push(message.text()); });
+  page.on('pageerror', (error) => errors.push(error.message));
+  await page.goto(origin + '/');
+  await page.waitForSelector('body[data-ready="yes"]');
+  // The page's own thread has no WebAssembly core of its own.
+  assert.strictEqual(await page.evaluate(() => typeof DrumMapCore), 'undefined');
+
+  const file = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'drummap-page-big-')), 'big.ins');
+  fs.writeFileSync(file, worstCaseInstrumentDefinitions(), 'latin1');
+  await page.setInputFiles('#files', file);
+  await page.waitForSelector('#inputs li');
+  const listed = await page.textContent('#inputs li');
+  assert.ok(listed.includes('Cakewalk instrument definitions'), listed);
+  for (const box of await page.$$('#formats input')) await box.check();
+  const formats = (await page.$$('#formats input')).length;
+
+  await page.click('#convert');
+  // A timer of the page fires, and the answer comes while files are still
+  // being made.
+  const during = await page.evaluate(() => new Promise((resolve) => setTimeout(() => resolve({
+    status: document.querySelector('#status').textContent,
+    made: document.querySelectorAll('#results li').length,
+    busy: document.querySelector('#convert').disabled,
+  }), 0)));
+  assert.strictEqual(during.status, 'Converting...', JSON.stringify(during));
+  assert.ok(during.made < formats, JSON.stringify(during));
+  assert.ok(during.busy, JSON.stringify(during));
+
+  await converted(page);
+  assert.strictEqual((await page.$$('#results a')).length, formats);
+  assert.strictEqual(await page.isDisabled('#convert'), false);
+  assert.deepStrictEqual(errors, [], 'errors in the console');
 });
