@@ -7,6 +7,7 @@
 
 #include "formats/conversion.h"
 #include "formats/format_table.h"
+#include "formats/piece_arrangement.h"
 #include "model/note_name.h"
 
 // What the command line asks for.
@@ -23,6 +24,9 @@ struct Options {
   InputSettings input;
   bool strict = false;
   bool show = false;  // --show: print what each input holds, write nothing
+  LayoutChoice layoutByPiece = LayoutChoice::kFormatDefault;
+  bool orderByPiece = false;
+  bool colourByPiece = false;
 };
 
 // ParseArguments' answer when the arguments ask for an export.
