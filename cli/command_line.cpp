@@ -237,13 +237,27 @@ void DefineCommandLine(CLI::App& app, Options& options) {
         return value == "3" || value == "4" || value == "5" ? std::string() : "the octave is 3, 4 or 5";
       }));
   app.add_option_function<std::string>(
-         "--fill-empty", [&options](const std::string&) { options.fillEmptyWithGeneralMidi = true; },
+         "--fill-empty",
+         [&options](const std::string& value) {
+           options.fillEmptyWithGeneralMidi = true;
+           options.fillEmptyLevel = value == "gm2" ? GeneralMidiLevel::k2 : GeneralMidiLevel::k1;
+         },
          "gm: unnamed General MIDI percussion notes (35-81) get the standard\n"
-         "names (Acoustic Bass Drum ... Open Triangle)")
-      ->type_name("gm")
+         "names (Acoustic Bass Drum ... Open Triangle); gm2: General MIDI 2's too\n"
+         "(27-87, High Q ... Open Surdo)")
+      ->type_name("gm|gm2")
       ->check(Valid([](const std::string& value) {
-        return value == "gm" ? std::string() : "unknown set of names '" + value + "' (gm)";
+        return value == "gm" || value == "gm2" ? std::string()
+                                               : "unknown set of names '" + value + "' (gm or gm2)";
       }));
+  app.add_option("--remap-to", options.remapTo,
+                 "send each named note to the note of MAP that plays the same piece (or the\n"
+                 "nearest stroke of it, or a piece that stands in for it): the XML drum map\n"
+                 "takes it as each note's output note (a note MAP has nothing for is muted),\n"
+                 "the CSV table as three more columns, --show prints it; MAP is a file of any\n"
+                 "format read, or gm or gm2 for General MIDI (./gm for a file of that name)")
+      ->type_name("MAP")
+      ->check(NotEmpty("the map to remap to"));
   // The export state's path field holds 200 bytes with the terminator.
   app.add_option("-o", options.output,
                  "the file to write, at most 199 bytes, or - for standard output, or a folder\n"

@@ -8,6 +8,7 @@
 #include "formats/conversion.h"
 #include "formats/format_table.h"
 #include "formats/piece_arrangement.h"
+#include "model/general_midi_percussion.h"
 #include "model/note_name.h"
 
 // What the command line asks for.
@@ -19,11 +20,13 @@ struct Options {
   bool moveEmptyPads = true;
   int octaveOfNote60 = kDefaultOctaveOfNote60;
   bool fillEmptyWithGeneralMidi = false;
+  GeneralMidiLevel fillEmptyLevel = GeneralMidiLevel::k1;  // --fill-empty gm2: level 2
   std::string output;
   std::vector<std::string> inputs;
   InputSettings input;
   bool strict = false;
-  bool show = false;  // --show: print what each input holds, write nothing
+  bool show = false;    // --show: print what each input holds, write nothing
+  std::string remapTo;  // --remap-to: a map's file, or gm or gm2; empty: no remap
   LayoutChoice layoutByPiece = LayoutChoice::kFormatDefault;
   bool orderByPiece = false;
   bool colourByPiece = false;

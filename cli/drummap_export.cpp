@@ -16,8 +16,10 @@
 #include "formats/format_table.h"
 #include "formats/map_summary.h"
 #include "formats/piece_arrangement.h"
+#include "formats/remap_summary.h"
 #include "model/general_midi_percussion.h"
 #include "model/name_text.h"
+#include "model/remap.h"
 
 namespace {
 
@@ -99,11 +101,42 @@ bool WriteOne(const std::string& input, const DrumMap& map, const FormatRow& for
   return true;
 }
 
+// --remap-to's map, read once: General MIDI's by its name, else the file.
+struct RemapTarget {
+  DrumMap map;
+  std::string name;  // "gm", or the path as given
+};
+
+bool ReadRemapTarget(const Options& options, RemapTarget& target, std::ostream& err) {
+  target.name = options.remapTo;
+  if (options.remapTo == "gm" || options.remapTo == "gm2") {
+    target.map = GeneralMidiMap(options.remapTo == "gm2" ? GeneralMidiLevel::k2 : GeneralMidiLevel::k1);
+    return true;
+  }
+  std::string bytes, reason;
+  InputSettings settings;
+  settings.read.octaveOfNote60 = options.octaveOfNote60;
+  ReadResult read;
+  if (!ReadInput(options.remapTo, bytes, reason) || !ReadMapBytes(bytes, settings, read, reason)) {
+    Failure(err, "--remap-to " + InputName(options.remapTo), reason + "; nothing is written");
+    return false;
+  }
+  if (const std::string noNames = NoNoteNames(read); !noNames.empty()) {
+    Failure(err, "--remap-to " + InputName(options.remapTo), noNames + "; nothing is written");
+    return false;
+  }
+  target.map = std::move(read.map);
+  return true;
+}
+
 // Writes one input's map in every format asked for, each under a name of
 // its own. False when any file failed.
 bool WriteInput(const std::string& input, const std::string& stem, const ReadResult& read,
                 const Options& options, const std::vector<InputFile>& inputs, OutputTargets& targets,
-                std::set<std::string>& models, std::ostream& out, std::ostream& err) {
+                const RemapTarget* remapTarget, std::set<std::string>& models, std::ostream& out,
+                std::ostream& err) {
+  MapRemap remap;
+  if (remapTarget != nullptr) remap = RemapMap(read.map, remapTarget->map);
   bool ok = true;
   for (const FormatRow* format : options.formats) {
     std::string path, gaveWay, reason;
@@ -129,6 +162,17 @@ bool WriteInput(const std::string& input, const std::string& stem, const ReadRes
     write.colourByPiece = options.colourByPiece;
     DrumMap map = read.map;
     if (format->format == DrumMapFormat::kMidiNameDocument) GiveTheDocumentAModelOfItsOwn(map, write, models);
+    if (remapTarget != nullptr) {
+      // The XML drum map plays each note on its note of the other map; the
+      // CSV table lists where each goes; the others hold no remap.
+      write.remapTo = &remapTarget->map;
+      if (format->holds.outputNote)
+        ApplyRemapToOutputNotes(map, remap);
+      else if (format->format != DrumMapFormat::kTable)
+        Warning(err, InputName(input) + " -> " + (path == "-" ? "standard output" : path),
+                std::string("--remap-to: ") + format->description +
+                    " holds no output notes; the remap is not written");
+    }
     if (WriteOne(input, map, *format, path, write, options, out, err))
       targets.Written(path);
     else
@@ -137,10 +181,22 @@ bool WriteInput(const std::string& input, const std::string& stem, const ReadRes
   return ok;
 }
 
-// Prints what `read` holds.
-bool Show(const std::string& input, const ReadResult& read, const Options& options, std::ostream& out,
-          std::ostream& err) {
-  return PutOnStandardOutput(out, err, input + "\n" + MapSummary(read, options.octaveOfNote60) + "\n") == 0;
+// Prints what `read` holds, or with --remap-to where each note goes.
+bool Show(const std::string& input, const ReadResult& read, const Options& options,
+          const RemapTarget* remapTarget, std::ostream& out, std::ostream& err) {
+  const std::string summary =
+      remapTarget != nullptr ? RemapSummary(read, remapTarget->map, remapTarget->name, options.octaveOfNote60)
+                             : MapSummary(read, options.octaveOfNote60);
+  return PutOnStandardOutput(out, err, input + "\n" + summary + "\n") == 0;
+}
+
+// The one line about the remap on standard error.
+void SayRemap(const std::string& input, const ReadResult& read, const RemapTarget& target,
+              std::ostream& err) {
+  err << kProgram << ": "
+      << Printable(input + ": " + RemapCountsLine(read.map, RemapMap(read.map, target.map), target.name),
+                   Bytes::kEscaped)
+      << "\n";
 }
 
 }  // namespace
@@ -148,6 +204,10 @@ bool Show(const std::string& input, const ReadResult& read, const Options& optio
 int RunDrumMapExport(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
   Options options;
   if (const int code = ParseArguments(argc, argv, options, out, err); code != kRunExport) return code;
+
+  RemapTarget remapTarget;
+  if (!options.remapTo.empty() && !ReadRemapTarget(options, remapTarget, err)) return 1;
+  const RemapTarget* remap = options.remapTo.empty() ? nullptr : &remapTarget;
 
   OutputTargets targets(options.output, options.inputs);
   const std::vector<InputFile> inputs = FindInputFiles(options.inputs);
@@ -165,10 +225,12 @@ int RunDrumMapExport(int argc, const char* const* argv, std::ostream& out, std::
     }
     for (const std::string& warning : read.warnings) Warning(err, name, warning);
     if (options.show) {
-      if (!Show(name, read, options, out, err)) failedInputs.push_back(name);
+      if (remap != nullptr) SayRemap(name, read, *remap, err);
+      if (!Show(name, read, options, remap, out, err)) failedInputs.push_back(name);
       continue;
     }
-    if (options.fillEmptyWithGeneralMidi) FillEmptyNotesWithGeneralMidiNames(read.map);
+    if (options.fillEmptyWithGeneralMidi)
+      FillEmptyNotesWithGeneralMidiNames(read.map, options.fillEmptyLevel);
     if (const std::string noNames = NoNoteNames(read); !noNames.empty()) {
       if (HoldsNothing(read.map)) {
         Failure(err, name, noNames);
@@ -183,7 +245,8 @@ int RunDrumMapExport(int argc, const char* const* argv, std::ostream& out, std::
     // never after what the input holds.
     const std::string stem = options.nameGiven ? options.name : std::string(FileStem(name));
     NameTheMap(read, stem, options.nameGiven, options.name);
-    if (!WriteInput(input, stem, read, options, inputs, targets, models, out, err))
+    if (remap != nullptr) SayRemap(name, read, *remap, err);
+    if (!WriteInput(input, stem, read, options, inputs, targets, remap, models, out, err))
       failedInputs.push_back(name);
   }
   // The paths written, unless the file itself went to standard output.

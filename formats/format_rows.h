@@ -19,6 +19,7 @@
 #include "writers/instrument_definitions.h"
 #include "writers/midnam_document.h"
 #include "writers/musescore_drumset.h"
+#include "writers/note_table.h"
 #include "writers/pitch_list.h"
 #include "writers/reaper_note_names.h"
 #include "writers/sfz_key_labels.h"
@@ -67,6 +68,14 @@ constexpr auto Reading() {
     return decltype(function){nullptr};
 }
 
+// A writer the wizard never offers (a row without a dialog entry): left out
+// of the wizard's view with the readers, so that its module links none of
+// it.
+template <bool kReading, auto function>
+constexpr auto ConverterOnly() {
+  return Reading<kReading, function>();
+}
+
 }  // namespace format_rows
 
 // Every row; without `kReading` the readers and the detection are left out,
@@ -108,8 +117,8 @@ constexpr std::array<FormatRow, kFormatCount> FormatRows() {
        Detection::kText, nullptr, Reading<kReading, &LooksLikeNoteTable>(),
        "text whose every line holds a TAB, semicolon or comma and where a column holds notes, or whose "
        "rows are of one width",
-       nullptr, Reading<kReading, &ReadNotes<&ReadNoteTable>>(), nullptr, kNamesOnly, nullptr, nullptr,
-       nullptr, nullptr},
+       nullptr, Reading<kReading, &ReadNotes<&ReadNoteTable>>(), ConverterOnly<kReading, &WriteNoteTable>(),
+       kNamesOnly, nullptr, nullptr, nullptr, nullptr},
       {DrumMapFormat::kInstrumentDefinitions, "ins", "Cakewalk instrument definitions", "ins",
        "Cakewalk instrument definitions", Detection::kText, nullptr,
        Reading<kReading, &LooksLikeInstrumentDefinitions>(),

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "model/kit_pieces.h"
 #include "model/note_name.h"
 
 namespace {
@@ -39,7 +40,9 @@ NoteTable NamedNoteTable(const ReadResult& read, std::int32_t octaveOfNote60) {
   if (holds.headSymbol) table.headings.push_back("Head");
   if (holds.voice) table.headings.push_back("Voice");
   if (holds.colour) table.headings.push_back("Colour");
+  table.headings.push_back("Piece");
   const DrumMap& map = read.map;
+  const std::array<NotePiece, kNoteCount> pieces = PiecesOfMap(map);
   for (int number = 0; number < kNoteCount; ++number) {
     const MapNote& note = map.notes[static_cast<std::size_t>(number)];
     if (!IsNamed(note)) continue;
@@ -57,6 +60,7 @@ NoteTable NamedNoteTable(const ReadResult& read, std::int32_t octaveOfNote60) {
     if (holds.headSymbol) row.push_back(std::to_string(s.headSymbol.value_or(0)));
     if (holds.voice) row.push_back(std::to_string(s.voice.value_or(0)));
     if (holds.colour) row.push_back(note.colour ? Colour(*note.colour) : "");
+    row.push_back(DescribePiece(pieces[static_cast<std::size_t>(number)]));
     table.rows.push_back(std::move(row));
   }
   return table;
@@ -64,17 +68,24 @@ NoteTable NamedNoteTable(const ReadResult& read, std::int32_t octaveOfNote60) {
 
 std::string MapSummary(const ReadResult& read, std::int32_t octaveOfNote60) {
   const DrumMap& map = read.map;
-  std::string text = "format: " + std::string(read.format->commandLineName) + " (" + read.format->description + ")\n";
+  std::string text =
+      "format: " + std::string(read.format->commandLineName) + " (" + read.format->description + ")\n";
   text += "title: " + (map.name.empty() ? std::string("(none)") : map.nameToUtf8(map.name)) + "\n";
   if (!map.source.models.empty()) text += "models: " + Joined(map.source.models, "") + "\n";
-  if (!map.source.lists.empty()) text += "note-name lists: " + Joined(map.source.lists, map.source.list) + "\n";
+  if (!map.source.lists.empty())
+    text += "note-name lists: " + Joined(map.source.lists, map.source.list) + "\n";
   const NoteTable table = NamedNoteTable(read, octaveOfNote60);
-  text += std::to_string(table.rows.size()) + (table.rows.size() == 1 ? " named note" : " named notes") + "\n";
-  if (table.rows.empty()) return text;
+  text +=
+      std::to_string(table.rows.size()) + (table.rows.size() == 1 ? " named note" : " named notes") + "\n";
+  return text + TableText(table);
+}
+
+std::string TableText(const NoteTable& table) {
+  if (table.rows.empty()) return std::string();
   // Columns as wide as their widest cell, in characters.
   auto width = [](const std::string& cell) {
-    return static_cast<std::size_t>(std::count_if(cell.begin(), cell.end(),
-                                                  [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+    return static_cast<std::size_t>(std::count_if(
+        cell.begin(), cell.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
   };
   std::vector<std::size_t> widths;
   for (const std::string& heading : table.headings) widths.push_back(width(heading));
@@ -89,7 +100,7 @@ std::string MapSummary(const ReadResult& read, std::int32_t octaveOfNote60) {
     while (!out.empty() && out.back() == ' ') out.pop_back();
     return out + "\n";
   };
-  text += line(table.headings);
+  std::string text = line(table.headings);
   for (const auto& row : table.rows) text += line(row);
   return text;
 }

@@ -88,6 +88,8 @@ struct WriteOptions {
   bool layoutByPiece = false;  // display notes, heads and voices where a note has none
   bool orderByPiece = false;   // the list in kit order
   bool colourByPiece = false;  // one colour for each piece
+  // --remap-to's map: the CSV table adds where each note goes in it.
+  const DrumMap* remapTo = nullptr;
 };
 
 // A map of the 96 pads' names, pad k on note k + 24, with nothing else.

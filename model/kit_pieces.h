@@ -122,6 +122,11 @@ NotePiece PieceOfName(const std::string& utf8Name);
 // are read as UTF-8 through the map's conversion.
 std::array<NotePiece, kNoteCount> PiecesOfMap(const DrumMap& map);
 
+// How many words of the name name no piece, stroke, place or number: a
+// library's own words ("Acoustic", "Jazz", "808"). Of equal notes the
+// remap takes the plainest.
+int OwnWords(const std::string& utf8Name);
+
 // The piece in plain words: "kick", "snare, rimshot", "hi-hat, open 2",
 // "tom 2 of 4", "crash 1, choke", "conga, high, mute", "unknown".
 std::string DescribePiece(const NotePiece& piece);

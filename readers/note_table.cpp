@@ -230,13 +230,27 @@ std::string FirstRowWithoutANote(const Table& table, std::int32_t octave) {
   return std::string();
 }
 
+// A header alone that names a column of notes and one of names ("note,name",
+// as the CSV table of a map without names is written): a table of no rows.
+bool HeaderAlone(const Table& table) {
+  if (table.rows.size() != 1) return false;
+  bool notes = false, names = false;
+  for (const std::string& field : table.rows[0]) {
+    if (HeadingIs(field, {"note", "pitch", "key", "midi", "number"}))
+      notes = true;
+    else if (HeadingIs(field, {"name", "instrument", "sound", "voice", "drum", "label", "description"}))
+      names = true;
+  }
+  return notes && names;
+}
+
 }  // namespace
 
 bool LooksLikeNoteTable(std::string_view text, std::int32_t octaveOfNote60) {
   const Table table = Split(text);
   if (table.separator == '\0' || table.rows.empty()) return false;
   if (table.badQuoteLine != 0) return true;  // refused with the line
-  if (FindColumns(table, octaveOfNote60).note >= 0) return true;
+  if (FindColumns(table, octaveOfNote60).note >= 0 || HeaderAlone(table)) return true;
   // Rows of the same width are a table even without notes: it is refused as
   // one, never read as a kit.
   if (table.rows.size() < 2) return false;
@@ -248,6 +262,8 @@ bool LooksLikeNoteTable(std::string_view text, std::int32_t octaveOfNote60) {
 bool ReadNoteTable(std::string_view text, const ReadOptions& options, DrumMapInput& map,
                    std::string& reason) {
   map = DrumMapInput();
+  // "[C1]Kick" on note 36 is Kick, as the CSV table writes it.
+  map.prefix = NotePrefix::kBracketed;
   if (text.find('\0') != std::string_view::npos) {
     const std::size_t nul = text.find('\0');
     reason =
@@ -264,6 +280,10 @@ bool ReadNoteTable(std::string_view text, const ReadOptions& options, DrumMapInp
   if (table.separator == '\0') {
     reason = "not a table: no separator (TAB, semicolon or comma) on every line";
     return false;
+  }
+  if (HeaderAlone(table)) {
+    map.source.found = "a header alone";
+    return true;
   }
   const Columns columns = FindColumns(table, options.octaveOfNote60);
   if (columns.note < 0) {

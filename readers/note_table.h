@@ -7,6 +7,8 @@
 // calls "name", "instrument", "sound", "voice", ... or else the first other
 // column of text. A field may be quoted ("Kick, dry"; "" for a quote); in a
 // table of note and name alone, an unquoted name is the rest of the line.
+// A name that begins with its own note's name in brackets ("[C1]Kick" on
+// note 36, as the CSV table writes it) loses that prefix.
 // A table without a column of notes is refused with its shape.
 #pragma once
 

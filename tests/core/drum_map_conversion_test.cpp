@@ -229,10 +229,11 @@ TEST(DrumMapConversion, DroppedFilesGoIntoEveryOtherFormatNextToThemselves) {
   std::sort(written.begin(), written.end());
   // The kit is written as REAPER note names too, beside itself: " (2)".
   EXPECT_EQ(written,
-            (std::vector<std::string>{"Drums (5.x).drm", "Drums (MuseScore).drm", "Drums.drm", "Drums.ins",
-                                      "Drums.midnam", "Drums.pitchlist", "Drums.sfz", "Drums.txt",
-                                      "kit (2).txt", "kit (5.x).drm", "kit (MuseScore).drm", "kit.drm",
-                                      "kit.ins", "kit.midnam", "kit.pitchlist", "kit.sfz", "kit.txt"}));
+            (std::vector<std::string>{"Drums (5.x).drm", "Drums (MuseScore).drm", "Drums.csv", "Drums.drm",
+                                      "Drums.ins", "Drums.midnam", "Drums.pitchlist", "Drums.sfz", "Drums.txt",
+                                      "kit (2).txt", "kit (5.x).drm", "kit (MuseScore).drm", "kit.csv",
+                                      "kit.drm", "kit.ins", "kit.midnam", "kit.pitchlist", "kit.sfz",
+                                      "kit.txt"}));
   EXPECT_EQ(test::ReadBytes(dir.File("maps/kit.txt")), "Kick\nSnare\n");
 }
 

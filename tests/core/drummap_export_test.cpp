@@ -176,7 +176,7 @@ TEST(DrumMapExport, HelpNamesEveryFormatAndTheTextEncoding) {
   }
   for (const std::string& text :
        {"--format " + bars, std::string("UTF-8"), std::string("Windows-1252"),
-        std::string("--octave-of-note-60 3|4|5\n"), std::string("--fill-empty gm ")})
+        std::string("--octave-of-note-60 3|4|5\n"), std::string("--fill-empty gm|gm2 "), std::string("--remap-to MAP ")})
     EXPECT_NE(r.out.find(text), std::string::npos) << text;
   const Result unknown = Export({"--format", "midi", "kit.txt"});
   EXPECT_NE(unknown.err.find("(" + list + ")"), std::string::npos) << unknown.err;
@@ -203,6 +203,7 @@ TEST(DrumMapExport, OctaveAndGeneralMidiNames) {
         "81\t[A4]Open Triangle"}},
       {{"--fill-empty=gm", "--octave-of-note-60", "4"},
        {"35\t[B1]Acoustic Bass Drum", "81\t[A5]Open Triangle"}},
+      {{"--fill-empty", "gm2"}, {"27\t[D#0]High Q", "35\t[B0]Acoustic Bass Drum", "87\t[D#5]Open Surdo"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.options));
@@ -215,6 +216,10 @@ TEST(DrumMapExport, OctaveAndGeneralMidiNames) {
       EXPECT_NE(text.find("\n" + line + "\n"), std::string::npos) << line;
     const bool filled = !c.options.empty() && c.options[0].rfind("--fill-empty", 0) == 0;
     EXPECT_EQ(text.find("Acoustic Bass Drum") != std::string::npos, filled) << text;
+    // General MIDI 2's own notes only with gm2.
+    EXPECT_EQ(text.find("High Q") != std::string::npos,
+              std::find(c.options.begin(), c.options.end(), "gm2") != c.options.end())
+        << text;
   }
 }
 

@@ -349,11 +349,11 @@ TEST(RealFiles, ShowPrintsWhatAnInputHolds) {
   EXPECT_EQ(r.out.substr(0, r.out.find("\n0 ")),
             fixture +
                 "\nformat: xml (the XML drum map)\ntitle: Every Setting\n16 named notes\n"
-                "Note  Key  Name            Out  Channel  Mute  Shown as  Head  Voice");
-  EXPECT_NE(r.out.find("\n12    C-1  Sub Drop        12   track    yes   C-1       0     0\n"),
+                "Note  Key  Name            Out  Channel  Mute  Shown as  Head  Voice  Piece");
+  EXPECT_NE(r.out.find("\n12    C-1  Sub Drop        12   track    yes   C-1       0     0      unknown\n"),
             std::string::npos)
       << r.out;
-  EXPECT_NE(r.out.find("\n38    D1   Caf\xC3\xA9 Shaker     38   7              D1        2     3\n"),
+  EXPECT_NE(r.out.find("\n38    D1   Caf\xC3\xA9 Shaker     38   7              D1        2     3      shaker\n"),
             std::string::npos)
       << r.out;
   EXPECT_FALSE(fs::exists(dir.File("nothing")));
