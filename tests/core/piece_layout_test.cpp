@@ -11,10 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "cli/drummap_export.h"
 #include "codec/musescore_heads.h"
+#include "file_bytes.h"
+#include "formats/conversion.h"
 #include "formats/piece_arrangement.h"
 #include "model/piece_colours.h"
 #include "model/piece_order.h"
+#include "run_main.h"
 
 namespace {
 
@@ -32,6 +36,22 @@ NotePiece Pitched(KitPiece piece, Pitch pitch, Articulation articulation = Artic
   NotePiece p = Piece(piece, articulation);
   p.pitch = pitch;
   return p;
+}
+
+test::MainResult Export(std::vector<std::string> args) {
+  return test::RunMain(RunDrumMapExport, "drummap-export", std::move(args));
+}
+
+// What drummap-export writes to standard output, read back.
+DrumMap Converted(std::vector<std::string> args, std::string* err = nullptr) {
+  args.insert(args.end() - 1, {"-o", "-"});
+  const test::MainResult r = Export(args);
+  EXPECT_EQ(r.status, 0) << r.err;
+  if (err != nullptr) *err = r.err;
+  ReadResult read;
+  std::string reason;
+  EXPECT_TRUE(ReadMapBytes(r.out, InputSettings(), read, reason)) << reason;
+  return read.map;
 }
 
 // Every piece and articulation there is.
@@ -312,6 +332,210 @@ TEST(PieceArrangement, LayoutWhereTheInputHoldsNone) {
                  std::to_string(static_cast<int>(c.asked)));
     EXPECT_EQ(LaysOutByPiece(c.asked, c.input, c.output), c.laidOut);
   }
+}
+
+// Kits and real maps converted into a MuseScore drumset, and into an XML
+// drum map when asked: kick, snare, hi-hat, toms and cymbals on their usual
+// lines with their usual heads, the feet in voice 1; nothing is told lost.
+TEST(LayoutByPiece, KitsAndRealMapsGetTheUsualNotation) {
+  struct Drum {
+    int note;
+    int line;
+    const char* head;
+    int voice;
+  };
+  const struct {
+    const char* input;
+    std::vector<Drum> drums;
+  } cases[] = {
+      {"examples/kits/acoustic.txt",
+       {{24, 7, "normal", 1},    // Kick Deep
+        {25, 7, "normal", 1},    // Kick Tight
+        {26, 3, "cross", 0},     // Side Stick
+        {27, 3, "normal", 0},    // Snare Centre
+        {31, -1, "cross", 0},    // Hi-Hat Closed
+        {33, 9, "cross", 1},     // Hi-Hat Pedal
+        {35, 1, "cross", 0},     // Hi-Hat Open
+        {39, 0, "normal", 0},    // Tom Highest
+        {37, 1, "normal", 0},    // Tom High
+        {36, 2, "normal", 0},    // Tom Mid
+        {34, 4, "normal", 0},    // Tom Low
+        {32, 5, "normal", 0},    // Floor Tom High
+        {30, 6, "normal", 0},    // Floor Tom Low
+        {38, -2, "cross", 0},    // Crash Cymbal 1
+        {46, -3, "cross", 0},    // Crash Cymbal 2
+        {40, 0, "cross", 0},     // Ride Cymbal
+        {42, 0, "diamond", 0},   // Ride Bell
+        {41, -3, "cross", 0},    // China
+        {44, -3, "cross", 0}}},  // Splash
+      {"tests/data/reaper/kit-underscores-left-right-descending.txt",
+       {{35, 7, "normal", 1},   // Kick_R
+        {38, 3, "normal", 0},   // Snare
+        {40, 3, "xcircle", 0},  // Snare_RimShot
+        {42, -1, "cross", 0},   // Hihat_Closed
+        {44, 9, "cross", 1},    // Hihat_Pedal
+        {46, 1, "cross", 0},    // Hihat_Open
+        {48, 0, "normal", 0},   // Tom_1
+        {47, 1, "normal", 0},   // Tom_2
+        {45, 2, "normal", 0},   // Tom 3
+        {43, 5, "normal", 0},   // Tom 4
+        {49, -2, "cross", 0},   // Crash_L
+        {57, -3, "cross", 0},   // Crash_R
+        {51, 0, "cross", 0},    // Ride_L
+        {53, 0, "diamond", 0},  // Ride_L_Bell
+        {59, 2, "cross", 0}}},  // Ride_R
+      {"tests/data/midnam/two-letter-abbreviations.midnam",
+       {{36, 7, "normal", 1},    // BD1
+        {37, 3, "normal", 0},    // SD
+        {38, 3, "xcircle", 0},   // RS
+        {41, -1, "cross", 0},    // HH
+        {40, 1, "cross", 0},     // OH
+        {46, 1, "normal", 0},    // HT
+        {44, 2, "normal", 0},    // MT
+        {42, 5, "normal", 0},    // LT
+        {39, -2, "cross", 0}}},  // CY
+      {"tests/data/sfz/labels-in-blocks-same-name-twice.sfz",
+       {{35, 7, "normal", 1},    // Kick
+        {37, 3, "cross", 0},     // Sidestick
+        {40, 3, "normal", 0},    // Snare
+        {42, -1, "cross", 0},    // Hihat Closed
+        {44, 9, "cross", 1},     // Hihat Pedal
+        {47, 0, "normal", 0},    // Tom 1
+        {45, 1, "normal", 0},    // Tom 2
+        {43, 2, "normal", 0},    // Tom 3
+        {41, 5, "normal", 0}}},  // Tom 4
+  };
+  for (const auto& c : cases) {
+    for (const std::vector<std::string>& format :
+         {std::vector<std::string>{"--format", "musescore"},
+          std::vector<std::string>{"--format", "xml", "--layout-by-piece"}}) {
+      SCOPED_TRACE(std::string(c.input) + " " + format.back());
+      std::vector<std::string> args = format;
+      args.push_back(test::SourcePath(c.input));
+      std::string err;
+      const DrumMap map = Converted(args, &err);
+      EXPECT_EQ(err.find(" -> "), std::string::npos) << "a loss told: " << err;
+      for (const Drum& drum : c.drums) {
+        SCOPED_TRACE(drum.note);
+        const NoteSettings& s = map.notes[static_cast<std::size_t>(drum.note)].settings;
+        // A drumset's line 0 reads back as no display note.
+        const int display = s.displayNote.value_or(
+            format.back() == "musescore" ? *NoteOnMuseScoreLine(kMuseScoreDefaultLine) : drum.note);
+        EXPECT_EQ(MuseScoreLineOfNote(display), drum.line);
+        EXPECT_STREQ(MuseScoreHeadOfSymbol(s.headSymbol.value_or(0)), drum.head);
+        EXPECT_EQ(s.voice.value_or(0), drum.voice);
+      }
+    }
+  }
+}
+
+// The layout agrees with the drumset MuseScore 3.2 writes for its General
+// MIDI drums, but for the two rules beyond it: each tom its own line, the
+// highest highest, and voices by limb (MuseScore puts the high floor tom
+// in voice 1).
+TEST(LayoutByPiece, AgreesWithMuseScoresOwnDrumset) {
+  ReadResult read;
+  std::string reason;
+  ASSERT_TRUE(ReadMapBytes(test::ReadBytes(test::SourcePath("tests/data/musescore/gm-drumset-ms3.2.drm")),
+                           InputSettings(), read, reason))
+      << reason;
+  const std::array<NotePiece, kNoteCount> pieces = PiecesOfMap(read.map);
+  int drums = 0;
+  std::vector<int> tomLines(7, 99);
+  for (int note = 0; note < kNoteCount; ++note) {
+    const MapNote& drum = read.map.notes[static_cast<std::size_t>(note)];
+    if (!IsNamed(drum)) continue;
+    ++drums;
+    SCOPED_TRACE(drum.name);
+    const std::optional<PieceLayout> layout = LayoutOfPiece(pieces[static_cast<std::size_t>(note)]);
+    ASSERT_TRUE(layout);
+    EXPECT_EQ(layout->headSymbol, drum.settings.headSymbol.value_or(0));
+    const int line =
+        drum.settings.displayNote ? *MuseScoreLineOfNote(*drum.settings.displayNote) : kMuseScoreDefaultLine;
+    if (pieces[static_cast<std::size_t>(note)].piece == KitPiece::kTom) {
+      tomLines[static_cast<std::size_t>(pieces[static_cast<std::size_t>(note)].number)] = layout->line;
+      EXPECT_EQ(layout->voice, 0);
+      continue;
+    }
+    EXPECT_EQ(layout->line, line);
+    EXPECT_EQ(layout->voice, drum.settings.voice.value_or(0));
+  }
+  EXPECT_EQ(drums, 25);
+  EXPECT_EQ(tomLines, (std::vector<int>{99, 0, 1, 2, 4, 5, 6}));
+}
+
+// What the input holds wins: a drumset and an XML drum map are written as
+// they were read, laid out or not; so is the wizard's map of a kit.
+TEST(LayoutByPiece, SettingsReadFromTheInputWin) {
+  for (const char* input :
+       {"tests/data/musescore/gm-drumset-ms3.2.drm", "tests/data/musescore/orchestral-ms3-numeric-heads.drm",
+        "tests/fixtures/xml-every-setting.drm", "tests/golden/acoustic.xml"}) {
+    for (const char* format : {"musescore", "xml"}) {
+      SCOPED_TRACE(std::string(input) + " -> " + format);
+      const std::string path = test::SourcePath(input);
+      const test::MainResult plain = Export({"--format", format, "--no-layout-by-piece", "-o", "-", path});
+      ASSERT_EQ(plain.status, 0) << plain.err;
+      // Asked for, and by default.
+      for (const bool asked : {true, false}) {
+        std::vector<std::string> args = {"--format", format, "-o", "-", path};
+        if (asked) args.insert(args.begin(), "--layout-by-piece");
+        EXPECT_EQ(Export(args).out, plain.out) << asked;
+      }
+    }
+  }
+}
+
+// The order and the colours by piece on a real map: kick, snare, hi-hat,
+// toms high to low, crashes, rides, china, splashes, in the XML map's
+// Order list and in a pitch list; one colour for all strokes of a piece.
+TEST(OrderAndColourByPiece, ARealMapInKitOrderAndColours) {
+  const std::string input = test::SourcePath("tests/data/reaper/kit-underscores-left-right-descending.txt");
+  const std::vector<int> kitOrder = {35, 36,          // Kick_R, Kick_L
+                                     38, 40, 37,      // Snare, Snare_RimShot, Snare_Rim
+                                     42, 41, 46, 44,  // closed, closed and stopped, open, pedal
+                                     48, 47, 45, 43,  // Tom_1 ... Tom 4
+                                     49, 50, 57, 58,  // Crash_L (and stopped), Crash_R (and stopped)
+                                     51, 53, 59, 55,  // Ride_L, its bell, Ride_R, its bell
+                                     52, 54, 56};     // China_L, Splash_L, Splash_R
+  for (const char* format : {"xml", "pitchlist"}) {
+    SCOPED_TRACE(format);
+    const DrumMap map = Converted({"--format", format, "--order-by-piece", "--colour-by-piece", input});
+    ASSERT_TRUE(map.order);
+    EXPECT_EQ(std::vector<int>(map.order->begin(), map.order->begin() + kitOrder.size()), kitOrder);
+    if (std::string(format) == "xml") continue;  // the XML map holds no colours
+    const struct {
+      std::vector<int> notes;
+      KitPiece piece;
+    } colours[] = {{{35, 36}, KitPiece::kKick},
+                   {{37, 38, 40}, KitPiece::kSnare},
+                   {{41, 42, 44, 46}, KitPiece::kHiHat},
+                   {{43, 45, 47, 48}, KitPiece::kTom},
+                   {{49, 50, 57, 58}, KitPiece::kCrash},
+                   {{51, 53, 55, 59}, KitPiece::kRide},
+                   {{52}, KitPiece::kChina},
+                   {{54, 56}, KitPiece::kSplash}};
+    for (const auto& c : colours)
+      for (const int note : c.notes)
+        EXPECT_EQ(map.notes[static_cast<std::size_t>(note)].colour, ColourOfPiece(c.piece))
+            << note << " " << PieceWord(c.piece);
+  }
+  // Without the options the pitch list stays in note order, uncoloured.
+  const DrumMap plain = Converted({"--format", "pitchlist", input});
+  EXPECT_FALSE(plain.order);
+  for (const MapNote& note : plain.notes) EXPECT_FALSE(note.colour);
+}
+
+// The General MIDI names in kit order: percussion after the cymbals, and a
+// name no piece is read from last.
+TEST(OrderAndColourByPiece, GeneralMidiInKitOrder) {
+  const DrumMap map =
+      Converted({"--format", "pitchlist", "--order-by-piece",
+                 test::SourcePath("tests/data/reaper/gm-drums-descending-no-final-newline.txt")});
+  ASSERT_TRUE(map.order);
+  const std::vector<int> kitOrder = {35, 36, 38, 40, 37, 42, 46, 44, 50, 48, 47, 45, 43, 41, 49, 57,
+                                     51, 53, 59, 52, 55, 56, 54, 39, 60, 61, 62, 63, 64, 65, 66, 67,
+                                     68, 69, 70, 71, 72, 73, 74, 75, 76, 77, 78, 79, 80, 81, 58};
+  EXPECT_EQ(std::vector<int>(map.order->begin(), map.order->begin() + kitOrder.size()), kitOrder);
 }
 
 }  // namespace
