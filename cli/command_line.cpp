@@ -212,6 +212,24 @@ void DefineCommandLine(CLI::App& app, Options& options) {
          "drum maps and pitch lists: list notes in note order instead of the input's\n"
          "order or named notes first")
       ->disable_flag_override();
+  app.add_flag_callback(
+         "--layout-by-piece", [&options] { options.layoutByPiece = LayoutChoice::kOn; },
+         "XML drum maps and MuseScore drumsets: give each named note of a known\n"
+         "piece the staff line, head and voice a drummer expects, where the input\n"
+         "holds none (a kit, a note-name file); default: on for musescore only")
+      ->disable_flag_override();
+  app.add_flag_callback(
+         "--no-layout-by-piece", [&options] { options.layoutByPiece = LayoutChoice::kOff; },
+         "write no layout by piece, also into a MuseScore drumset")
+      ->disable_flag_override();
+  app.add_flag("--order-by-piece", options.orderByPiece,
+               "drum maps and pitch lists: list the notes in kit order (kick, snare,\n"
+               "hi-hat, toms high to low, cymbals, percussion, the rest)")
+      ->disable_flag_override();
+  app.add_flag("--colour-by-piece", options.colourByPiece,
+               "pitch lists: one colour for each piece, the same for all its\n"
+               "articulations, from a palette that reads on light and dark themes")
+      ->disable_flag_override();
   app.add_option("--octave-of-note-60", options.octaveOfNote60,
                  "the octave in the note names of note 60: 3 (default, note 24 is C0), 4 or 5;\n"
                  "no note number changes")
@@ -299,6 +317,12 @@ int ParseArguments(int argc, const char* const* argv, Options& options, std::ost
     return 2;
   }
   options.input.read.octaveOfNote60 = options.octaveOfNote60;
+  // Told here, not by CLI11's excludes(), which would print in --help.
+  for (const auto& [one, other] : {std::pair{"--layout-by-piece", "--no-layout-by-piece"},
+                                   std::pair{"--order-by-piece", "--keep-order"}})
+    if (app.count(one) > 0 && app.count(other) > 0)
+      return Usage(err, *help, app,
+                   std::string(one) + " and " + other + " exclude each other: give one of them");
   // The system's names for standard output and for nothing are no files.
   for (const char* name : {"/dev/stdout", "/dev/fd/1", "/proc/self/fd/1", "CON", "CONOUT$"})
     if (options.output == name)

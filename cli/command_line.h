@@ -7,6 +7,7 @@
 
 #include "formats/conversion.h"
 #include "formats/format_table.h"
+#include "formats/piece_arrangement.h"
 #include "model/general_midi_percussion.h"
 #include "model/note_name.h"
 
@@ -30,6 +31,9 @@ struct Options {
   // input is read as.
   bool besideInputs = false;
   std::string remapTo;  // --remap-to: a map's file, or gm or gm2; empty: no remap
+  LayoutChoice layoutByPiece = LayoutChoice::kFormatDefault;
+  bool orderByPiece = false;
+  bool colourByPiece = false;
 };
 
 // ParseArguments' answer when the arguments ask for an export.

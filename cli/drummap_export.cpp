@@ -15,6 +15,7 @@
 #include "formats/conversion.h"
 #include "formats/format_table.h"
 #include "formats/map_summary.h"
+#include "formats/piece_arrangement.h"
 #include "formats/remap_summary.h"
 #include "model/general_midi_percussion.h"
 #include "model/name_text.h"
@@ -155,6 +156,9 @@ bool WriteInput(const std::string& input, const std::string& stem, const ReadRes
     write.moveEmptyPadsToEnd = options.moveEmptyPads;
     write.octaveOfNote60 = options.octaveOfNote60;
     if (path != "-") write.outputStem = std::string(FileStem(Utf8AsIs(path)));
+    write.layoutByPiece = LaysOutByPiece(options.layoutByPiece, *read.format, *format);
+    write.orderByPiece = options.orderByPiece;
+    write.colourByPiece = options.colourByPiece;
     DrumMap map = read.map;
     if (format->format == DrumMapFormat::kMidiNameDocument) GiveTheDocumentAModelOfItsOwn(map, write, models);
     if (remapTarget != nullptr) {

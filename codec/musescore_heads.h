@@ -9,6 +9,9 @@
 
 // Symbols 0 to kLastHeadSymbolWithMuseScoreHead have a MuseScore head.
 constexpr int kLastHeadSymbolWithMuseScoreHead = 16;
+// From this symbol on (heavy-cross, heavy-cross-hat) the heads are
+// MuseScore 4's: MuseScore 3 reads them as the normal head.
+constexpr int kFirstHeadSymbolOnlyInMuseScore4 = 15;
 
 // The MuseScore head of a head symbol ("cross" for 1), or null when
 // MuseScore has none for it.

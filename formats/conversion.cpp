@@ -2,6 +2,7 @@
 
 #include "codec/lines.h"
 #include "formats/detection.h"
+#include "formats/piece_arrangement.h"
 #include "model/name_text.h"
 #include "readers/kit_text.h"
 #include "writers/note_list.h"
@@ -55,6 +56,12 @@ void NameTheMap(ReadResult& read, const std::string& stem, bool nameGiven, const
 
 WriteResult WriteMap(const DrumMap& map, const FormatRow& format, const WriteOptions& options) {
   WriteResult result;
+  if (options.layoutByPiece || options.orderByPiece || options.colourByPiece) {
+    const DrumMap arranged = ArrangedByPiece(map, format, options);
+    result.bytes = format.write(arranged, options);
+    result.losses = LossesWriting(arranged, format.holds, options);
+    return result;
+  }
   result.bytes = format.write(map, options);
   result.losses = LossesWriting(map, format.holds, options);
   return result;

@@ -41,6 +41,8 @@ struct WriteResult {
 // gives, else the input's file name `stem` (held to 55 bytes, UTF-8).
 void NameTheMap(ReadResult& read, const std::string& stem, bool nameGiven, const std::string& name);
 
+// The map in `format`, arranged by piece first where `options` asks
+// (formats/piece_arrangement.h).
 WriteResult WriteMap(const DrumMap& map, const FormatRow& format, const WriteOptions& options);
 
 // Ardour keeps one device per model: before a MIDI name document is written,

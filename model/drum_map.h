@@ -81,6 +81,13 @@ struct WriteOptions {
   // when there is no file (standard output). The note-name formats take it
   // as their title while the map has no name of its own.
   std::string outputStem;
+  // Arrangements by piece (model/kit_pieces.h), made by WriteMap
+  // (formats/conversion.h) before the writer runs, where the format holds
+  // them. The writers never read these: the wizard, which calls its writer
+  // itself, links no piece table.
+  bool layoutByPiece = false;  // display notes, heads and voices where a note has none
+  bool orderByPiece = false;   // the list in kit order
+  bool colourByPiece = false;  // one colour for each piece
   // --remap-to's map: the CSV table adds where each note goes in it.
   const DrumMap* remapTo = nullptr;
 };

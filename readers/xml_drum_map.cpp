@@ -101,7 +101,11 @@ bool ReadXmlDrumMap(const XmlElement& root, DrumMapInput& map, std::string& reas
         reason = "XML line " + std::to_string(item.line) + ": an item whose INote is not a note number 0-127";
         return false;
       }
-      map.Add({note, read.name != nullptr ? *read.name : std::string(), read.settings, std::nullopt});
+      // A display note equal to the note is the map's default, as if unset:
+      // the MuseScore drumset writes a set one on that note's own line.
+      NoteSettings settings = read.settings;
+      if (settings.displayNote == note) settings.displayNote.reset();
+      map.Add({note, read.name != nullptr ? *read.name : std::string(), settings, std::nullopt});
     }
   }
   if (map.droppedSettings > kWarningsOfAKind)

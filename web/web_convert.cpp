@@ -18,15 +18,18 @@
 #include "formats/format_table.h"
 #include "formats/map_summary.h"
 #include "formats/output_name.h"
+#include "formats/piece_arrangement.h"
 #include "model/general_midi_percussion.h"
 #include "model/name_text.h"
 
 namespace {
 
 // The options, as "key=value" lines: from, model, list, name, octave,
-// keepPrefixes, noteNames, keepOrder, strict, fillGm, modelTaken once for
-// each model that the conversion's other MIDI name documents have, and
-// fileTaken once for each file name its other outputs have.
+// keepPrefixes, noteNames, keepOrder, strict, fillGm, layoutByPiece (1 or
+// 0; absent: the format's default), orderByPiece, colourByPiece,
+// modelTaken once for each model that the conversion's other MIDI name
+// documents have, and fileTaken once for each file name its other outputs
+// have.
 struct WebOptions {
   InputSettings input;
   std::string name = "Untitled";
@@ -35,6 +38,9 @@ struct WebOptions {
   bool keepOrder = false;
   bool strict = false;
   bool fillGeneralMidi = false;
+  LayoutChoice layoutByPiece = LayoutChoice::kFormatDefault;
+  bool orderByPiece = false;
+  bool colourByPiece = false;
   int octave = 3;
   std::set<std::string> modelsTaken;
   std::set<std::string> filesTaken;  // FileNameKey, folded: a ZIP may be unpacked anywhere
@@ -76,6 +82,12 @@ bool ParseOptions(std::string_view text, WebOptions& options, std::string& reaso
       options.strict = value == "1";
     } else if (key == "fillGm") {
       options.fillGeneralMidi = value == "1";
+    } else if (key == "layoutByPiece") {
+      options.layoutByPiece = value == "1" ? LayoutChoice::kOn : LayoutChoice::kOff;
+    } else if (key == "orderByPiece") {
+      options.orderByPiece = value == "1";
+    } else if (key == "colourByPiece") {
+      options.colourByPiece = value == "1";
     } else if (key == "modelTaken") {
       options.modelsTaken.insert(value);
     } else if (key == "fileTaken") {
@@ -238,6 +250,9 @@ char* dm_convert(const std::uint8_t* bytes, int size, const char* optionsText, c
   if (choice.name.empty()) return Handed(Refusal("every numbered name up to \" (9999)\" is taken"));
   const std::string& fileName = choice.name;
   write.outputStem = std::string(FileStem(Utf8AsIs(fileName)));
+  write.layoutByPiece = LaysOutByPiece(options.layoutByPiece, *read.format, *format);
+  write.orderByPiece = options.orderByPiece;
+  write.colourByPiece = options.colourByPiece;
   std::string model;
   if (format->format == DrumMapFormat::kMidiNameDocument)
     model = GiveTheDocumentAModelOfItsOwn(read.map, write, options.modelsTaken);

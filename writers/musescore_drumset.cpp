@@ -9,16 +9,20 @@
 
 namespace {
 
-// The line a note's display note is written on: its own when it has one
-// that is a white key off the default line, else the default line.
-int LineOf(const MapNote& note, int number) {
-  if (!HasOwnDisplayNote(note, number)) return kMuseScoreDefaultLine;
+// The line a note's display note is written on: the line of its display
+// note when that is a white key, else the default line. A display note equal
+// to the note is a line too: a drumset read holds one only for a drum off
+// the default line, and a layout by piece may put a drum on its own note
+// (the XML drum map's reader leaves out a display note equal to the note,
+// the map's own default).
+int LineOf(const MapNote& note) {
+  if (!note.settings.displayNote) return kMuseScoreDefaultLine;
   const std::optional<int> line = MuseScoreLineOfNote(*note.settings.displayNote);
   return line.value_or(kMuseScoreDefaultLine);
 }
 
 bool DisplayNoteLost(const MapNote& note, int number) {
-  return HasOwnDisplayNote(note, number) && LineOf(note, number) == kMuseScoreDefaultLine;
+  return HasOwnDisplayNote(note, number) && LineOf(note) == kMuseScoreDefaultLine;
 }
 
 const char* HeadOf(const MapNote& note) {
@@ -28,6 +32,11 @@ const char* HeadOf(const MapNote& note) {
 
 bool HeadLost(const MapNote& note) {
   return HasOwnHeadSymbol(note) && MuseScoreHeadOfSymbol(*note.settings.headSymbol) == nullptr;
+}
+
+bool HeadOnlyInMuseScore4(const MapNote& note) {
+  const int symbol = note.settings.headSymbol.value_or(0);
+  return symbol >= kFirstHeadSymbolOnlyInMuseScore4 && symbol <= kLastHeadSymbolWithMuseScoreHead;
 }
 
 int VoiceOf(const MapNote& note) {
@@ -60,7 +69,7 @@ std::string WriteMuseScoreDrumset(const DrumMap& map, const WriteOptions& option
     const int voice = VoiceOf(note);
     out += "  <Drum pitch=\"" + std::to_string(named.note) + "\">\n";
     PutTag(out, "head", HeadOf(note));
-    PutTag(out, "line", std::to_string(LineOf(note, named.note)));
+    PutTag(out, "line", std::to_string(LineOf(note)));
     PutTag(out, "voice", std::to_string(voice));
     out += "    <name>";
     AppendXmlEscapedUtf8(out, named.name);
@@ -76,7 +85,7 @@ std::string WriteMuseScoreDrumset(const DrumMap& map, const WriteOptions& option
 std::vector<std::string> MuseScoreDrumsetLosses(const DrumMap& map, const WriteOptions& options) {
   bool written[kNoteCount] = {};
   for (const NamedNote& named : NamedNotes(map, options)) written[named.note] = true;
-  int displayNotes = 0, heads = 0, voices = 0, unwritten = 0;
+  int displayNotes = 0, heads = 0, voices = 0, unwritten = 0, newHeads = 0;
   for (int number = 0; number < kNoteCount; ++number) {
     const MapNote& note = map.notes[static_cast<std::size_t>(number)];
     if (!written[number]) {
@@ -85,6 +94,7 @@ std::vector<std::string> MuseScoreDrumsetLosses(const DrumMap& map, const WriteO
     }
     displayNotes += DisplayNoteLost(note, number) ? 1 : 0;
     heads += HeadLost(note) ? 1 : 0;
+    newHeads += HeadOnlyInMuseScore4(note) ? 1 : 0;
     voices += VoiceLost(note) ? 1 : 0;
   }
   std::vector<std::string> losses;
@@ -96,6 +106,9 @@ std::vector<std::string> MuseScoreDrumsetLosses(const DrumMap& map, const WriteO
   }
   if (heads > 0)
     losses.push_back(Of("head symbol", heads) + " written as the normal head: MuseScore has no such head");
+  if (newHeads > 0)
+    losses.push_back(Of("head", newHeads) +
+                     " written as MuseScore 4's heavy cross, which MuseScore 3 draws as the normal head");
   if (voices > 0) losses.push_back(Of("voice", voices) + " written as voice 0: MuseScore's voices are 0-3");
   if (unwritten > 0)
     losses.push_back("the settings of " + Notes(unwritten) +

@@ -69,8 +69,12 @@ TEST(DrumMapExport, ExampleKitsGiveTheKnownBytes) {
       {"electronic", {"--format", "ins", "--name", "Electro & Co"}, "electronic.ins"},
       {"acoustic", {"--format", "sfz"}, "acoustic.sfz"},
       {"electronic", {"--format", "sfz", "--name", "Electro & Co"}, "electronic.sfz"},
-      {"acoustic", {"--format", "musescore"}, "acoustic-musescore.drm"},
-      {"electronic", {"--format", "musescore", "--name", "Electro & Co"}, "electronic-musescore.drm"},
+      // The wizard lays out no drum by piece; drummap-export does into a
+      // drumset unless told not to.
+      {"acoustic", {"--format", "musescore", "--no-layout-by-piece"}, "acoustic-musescore.drm"},
+      {"electronic",
+       {"--format", "musescore", "--no-layout-by-piece", "--name", "Electro & Co"},
+       "electronic-musescore.drm"},
   };
   test::TempDir dir;
   for (const auto& c : cases) {
@@ -243,6 +247,10 @@ TEST(DrumMapExport, UsageErrors) {
       {"--octave-of-note-60=C", "kit.txt"},
       {"--fill-empty", "xg", "kit.txt"},
       {"--version=2", "kit.txt"},
+      // Options that contradict each other.
+      {"--layout-by-piece", "--no-layout-by-piece", "kit.txt"},
+      {"--keep-order", "kit.txt", "--order-by-piece"},
+      {"--colour-by-piece=1", "kit.txt"},
   };
   for (const auto& args : cases) {
     SCOPED_TRACE(::testing::PrintToString(args));
@@ -279,7 +287,8 @@ TEST(DrumMapExport, HelpAndVersion) {
     }
     EXPECT_EQ(r.out.rfind("usage: drummap-export", 0), 0u) << r.out;
     for (const char* option : {"--format", "--name", "--no-note-names", "--keep-order", "-o PATH",
-                               "--version", "--help", "199 bytes", "Exit status"})
+                               "--version", "--help", "199 bytes", "Exit status", "--layout-by-piece",
+                               "--no-layout-by-piece", "--order-by-piece", "--colour-by-piece"})
       EXPECT_NE(r.out.find(option), std::string::npos) << option;
     for (const FormatRow& format : kFormats)
       EXPECT_NE(r.out.find(format.commandLineName), std::string::npos) << format.commandLineName;

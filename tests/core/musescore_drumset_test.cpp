@@ -14,6 +14,7 @@
 #include "codec/utf8_conversion.h"
 #include "file_bytes.h"
 #include "model/notes_to_map.h"
+#include "readers/xml_drum_map.h"
 #include "writers/musescore_drumset.h"
 
 namespace {
@@ -385,7 +386,11 @@ TEST(MuseScoreDrumsetWriter, EverySettingItHoldsReadsBack) {
     SCOPED_TRACE(prefixes);
     WriteOptions options;
     options.addNoteNames = prefixes;
-    EXPECT_EQ(MuseScoreDrumsetLosses(map, options), Lines());
+    // Written and read back, yet MuseScore 3 has no heavy crosses.
+    EXPECT_EQ(
+        MuseScoreDrumsetLosses(map, options),
+        Lines{"the heads of 2 notes are written as MuseScore 4's heavy cross, which MuseScore 3 draws as "
+              "the normal head"});
     DrumMapInput input;
     std::string reason;
     ASSERT_TRUE(ReadMuseScoreDrumset(WriteMuseScoreDrumset(map, options), ReadOptions(), input, reason))
@@ -403,6 +408,47 @@ TEST(MuseScoreDrumsetWriter, EverySettingItHoldsReadsBack) {
       EXPECT_EQ(got.settings.displayNote.value_or(number), want.settings.displayNote.value_or(number));
       EXPECT_EQ(got.settings.voice.value_or(0), want.settings.voice.value_or(0));
     }
+  }
+}
+
+// A drum on the line of its own note (pitch 72 on line 3, C5) keeps that
+// line through a read and a write; an XML drum map's display note equal to
+// its note is that map's default and goes on the default line.
+TEST(MuseScoreDrumsetWriter, ADrumOnItsOwnNotesLineKeepsIt) {
+  const std::string drumset = Document(
+      "<Drum pitch=\"72\"><head>normal</head><line>3</line><voice>0</voice><name>Snare</name></Drum>\n"
+      "<Drum pitch=\"65\"><head>normal</head><line>7</line><voice>1</voice><name>Kick</name></Drum>\n");
+  const std::string xml =
+      "<DrumMap><list name=\"Map\" type=\"list\">"
+      "<item><int name=\"INote\" value=\"72\"/><int name=\"DisplayNote\" value=\"72\"/>"
+      "<string name=\"Name\" value=\"Snare\"/></item>"
+      "<item><int name=\"INote\" value=\"65\"/><int name=\"DisplayNote\" value=\"72\"/>"
+      "<string name=\"Name\" value=\"Kick\"/></item></list></DrumMap>";
+  const struct {
+    const char* what;
+    bool (*read)(std::string_view, const ReadOptions&, DrumMapInput&, std::string&);
+    std::string bytes;
+    const char* snareLine;
+    const char* kickLine;
+  } cases[] = {
+      {"drumset", &ReadMuseScoreDrumset, drumset, "<line>3</line>", "<line>7</line>"},
+      {"XML drum map", &ReadXmlDrumMap, xml, "<line>0</line>", "<line>3</line>"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    DrumMapInput input;
+    std::string reason;
+    ASSERT_TRUE(c.read(c.bytes, ReadOptions(), input, reason)) << reason;
+    std::vector<std::string> warnings;
+    const DrumMap map = NotesToMap(input, ReadOptions(), warnings);
+    EXPECT_EQ(MuseScoreDrumsetLosses(map, NoPrefixes()), Lines());
+    const std::string written = WriteMuseScoreDrumset(map, NoPrefixes());
+    EXPECT_NE(written.find("<Drum pitch=\"72\">\n    <head>normal</head>\n    " + std::string(c.snareLine)),
+              std::string::npos)
+        << written;
+    EXPECT_NE(written.find("<Drum pitch=\"65\">\n    <head>normal</head>\n    " + std::string(c.kickLine)),
+              std::string::npos)
+        << written;
   }
 }
 

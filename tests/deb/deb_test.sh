@@ -126,6 +126,7 @@ cases=(
   "drummap-export --fill-empty |gm"
   "drummap-export --name |"
   "drummap-export --keep-|--keep-order --keep-prefixes"
+  "drummap-export --no-|--no-layout-by-piece --no-note-names"
   "drummap-export -|$all_options"
   "drummap-export -o $files/acoustic.m|$files/acoustic.midnam"
   "drummap-export --strict $files/ac|$files/acoustic.midnam $files/acoustic.xml"

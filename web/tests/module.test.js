@@ -70,6 +70,8 @@ function runProgram(work, args) {
 const optionSets = [
   { cli: [], web: {} },
   { cli: ['--no-note-names', '--keep-order', '--octave-of-note-60', '5'], web: { noteNames: false, keepOrder: true, octave: 5 } },
+  { cli: ['--layout-by-piece', '--order-by-piece', '--colour-by-piece'],
+    web: { layoutByPiece: true, orderByPiece: true, colourByPiece: true } },
 ];
 
 test('the module writes what drummap-export writes', async () => {
