@@ -277,9 +277,9 @@ std::string FirstRowWithoutANote(const Table& table, std::int32_t octave) {
 // A header alone that names a column of notes and one of names ("note,name",
 // as the CSV table of a map without names is written): a table of no rows.
 bool HeaderAlone(const Table& table) {
-  if (table.rows.size() != 1) return false;
+  if (table.rowCount() != 1) return false;
   bool notes = false, names = false;
-  for (const std::string& field : table.rows[0]) {
+  for (const std::string_view field : table.row(0)) {
     if (HeadingIs(field, {"note", "pitch", "key", "midi", "number"}))
       notes = true;
     else if (HeadingIs(field, {"name", "instrument", "sound", "voice", "drum", "label", "description"}))
