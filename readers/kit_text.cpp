@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "model/name_text.h"
+
 namespace {
 
 bool StartsWith(const std::string& text, std::size_t at, const char* prefix, std::size_t size) {
@@ -82,10 +84,14 @@ bool ReadKitText(std::string_view bytes, const ReadOptions&, DrumMap& map, std::
                  std::string& reason) {
   std::vector<std::string> names;
   if (!ParseKitText(std::string(bytes), names, reason)) return false;
+  // A pad holds 254 bytes, as the wizard's does. A kit read as UTF-8 (every
+  // name valid UTF-8 before the cut) keeps whole characters: the cut ends
+  // at the last one that fits, so that the kit stays UTF-8.
+  const bool utf8 = KitTextConversion(names) == &Utf8AsIs;
   int empty = 0;
   for (std::string& name : names) {
-    // A pad holds 254 bytes, as the wizard's does.
-    if (name.size() > kNameMaxBytes) name.resize(kNameMaxBytes);
+    if (name.size() > kNameMaxBytes)
+      name = utf8 ? CutText(name, kNameMaxBytes) : name.substr(0, kNameMaxBytes);
     if (IsPlaceholder(name)) {
       name.clear();
       ++empty;
