@@ -108,7 +108,8 @@ std::string InputsText() {
     if (row->mapNameFrom != nullptr) names += std::string(names.empty() ? "" : ", ") + row->mapNameFrom;
   return Wrapped(
              "Formats written in UTF-8 take an input whose names are valid UTF-8 as it is, any other as "
-             "Windows-1252; so is the map's name, on its own. drummap-export reads every format above" +
+             "Windows-1252 (a warning says when that changes a name written in UTF-8); so is the map's "
+             "name, on its own. drummap-export reads every format above" +
              readOnly +
              ". Notes in tables are numbers 0-127 or names such as C1 or D#2 in the convention of "
              "--octave-of-note-60. The kind of file is found from its content, never its name, in this "

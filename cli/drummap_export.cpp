@@ -16,6 +16,7 @@
 #include "formats/format_table.h"
 #include "formats/map_summary.h"
 #include "model/general_midi_percussion.h"
+#include "model/map_losses.h"
 #include "model/name_text.h"
 
 namespace {
@@ -160,7 +161,18 @@ int RunDrumMapExport(int argc, const char* const* argv, std::ostream& out, std::
       continue;
     }
     for (const std::string& warning : read.warnings) Warning(err, name, warning);
+    // What reading changed is a loss: --strict refuses it as it refuses
+    // what an output cannot hold, so that nothing of the input is written.
+    if (options.strict && !options.show && !read.losses.empty()) {
+      for (const std::string& loss : read.losses)
+        Failure(err, name, "--strict: " + loss + "; nothing is written");
+      failedInputs.push_back(name);
+      continue;
+    }
+    for (const std::string& loss : read.losses) Warning(err, name, loss);
     if (options.show) {
+      // The names shown are the text that the note-name formats write.
+      if (const std::string loss = EightBitNamesLoss(read.map); !loss.empty()) Warning(err, name, loss);
       if (!Show(name, read, options, out, err)) failedInputs.push_back(name);
       continue;
     }

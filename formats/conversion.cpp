@@ -38,6 +38,8 @@ bool ReadMapBytes(std::string_view bytes, const InputSettings& settings, ReadRes
     }
     return false;
   }
+  result.losses = std::move(result.map.source.losses);
+  result.map.source.losses.clear();
   std::vector<std::string> names;
   names.reserve(kNoteCount);
   for (const MapNote& note : result.map.notes) names.push_back(note.name);
@@ -47,10 +49,13 @@ bool ReadMapBytes(std::string_view bytes, const InputSettings& settings, ReadRes
 }
 
 void NameTheMap(ReadResult& read, const std::string& stem, bool nameGiven, const std::string& name) {
-  if (nameGiven || read.format->format == DrumMapFormat::kKit)
+  if (nameGiven || read.format->format == DrumMapFormat::kKit) {
     read.map.name = name;
-  else if (read.map.name.empty())
+    read.map.source.nameFrom = MapNameFrom::kCommandLine;
+  } else if (read.map.name.empty()) {
     read.map.name = OneLineName(CutText(Utf8AsIs(stem), kMapNameMaxBytes));
+    read.map.source.nameFrom = MapNameFrom::kFileName;
+  }
 }
 
 WriteResult WriteMap(const DrumMap& map, const FormatRow& format, const WriteOptions& options) {

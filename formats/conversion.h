@@ -26,6 +26,9 @@ struct ReadResult {
   const FormatRow* format = nullptr;  // the format read
   DrumMap map;
   std::vector<std::string> warnings;  // one line each
+  // What reading changed (names cut, characters replaced), one line a
+  // kind: warnings that --strict refuses.
+  std::vector<std::string> losses;
 };
 
 // Reads a file's bytes. On failure returns false with a one-line reason.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "model/map_losses.h"
 #include "model/name_text.h"
 
 namespace {
@@ -89,9 +90,12 @@ bool ReadKitText(std::string_view bytes, const ReadOptions&, DrumMap& map, std::
   // at the last one that fits, so that the kit stays UTF-8.
   const bool utf8 = KitTextConversion(names) == &Utf8AsIs;
   int empty = 0;
+  std::size_t cut = 0;
   for (std::string& name : names) {
-    if (name.size() > kNameMaxBytes)
+    if (name.size() > kNameMaxBytes) {
       name = utf8 ? CutText(name, kNameMaxBytes) : name.substr(0, kNameMaxBytes);
+      ++cut;
+    }
     if (IsPlaceholder(name)) {
       name.clear();
       ++empty;
@@ -99,5 +103,6 @@ bool ReadKitText(std::string_view bytes, const ReadOptions&, DrumMap& map, std::
   }
   map = MapFromPads(names);
   map.source.found = std::to_string(empty) + " empty pads";
+  if (cut > 0) map.source.losses.push_back(CutNamesLoss(cut, kNameMaxBytes));
   return true;
 }

@@ -188,9 +188,7 @@ std::string Title(std::string_view bytes) {
   std::size_t end = at;
   while (end < bytes.size() && !IsLineEnd(bytes[end])) ++end;
   const std::string_view title = TrimBlanks(bytes.substr(at + 2, end - at - 2));
-  const bool address = (title.substr(0, 7) == "http://" || title.substr(0, 8) == "https://") &&
-                       title.find_first_of(" \t") == std::string_view::npos;
-  if (IsGenericTitle(title) || address) return {};
+  if (IsGenericTitle(title) || IsWebAddress(title)) return {};
   return std::string(title);
 }
 
