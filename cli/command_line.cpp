@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <cstring>
 #include <memory>
 
 #include "cli/argument_order.h"
@@ -9,6 +10,7 @@
 #include "cli/messages.h"
 #include "cli/option_checks.h"
 #include "cli/output_targets.h"
+#include "formats/output_format.h"
 
 namespace {
 
@@ -131,6 +133,38 @@ std::string InputsText() {
          "written (the other inputs are still written), 2 a usage error.";
 }
 
+// -o's help: what it names, how a file's name chooses the format, and the
+// names in a folder with the suffix of each format that shares its
+// extension ("(5.x)", "(MuseScore)").
+std::string OutputHelp() {
+  std::string suffixes;
+  std::vector<const FormatRow*> rows;
+  for (const FormatRow* row : WrittenFormats())
+    if (*row->fileNameSuffix != '\0') rows.push_back(row);
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    std::string name = rows[i]->description;
+    for (const char* article : {"the ", "a "})
+      if (name.compare(0, std::strlen(article), article) == 0) name.erase(0, std::strlen(article));
+    suffixes += (i == 0                 ? ""
+                 : i + 1 == rows.size() ? " and "
+                                        : ", ") +
+                std::string("the ") + name + "'s with \"" + rows[i]->fileNameSuffix + "\"";
+  }
+  std::string text = Wrapped(
+      "the file to write, at most 199 bytes, or - for standard output, or a folder (a path ending in / or an "
+      "existing folder), which several inputs or formats need (default: the current folder). Without "
+      "--format "
+      "a file whose extension is one format's (kit.sfz, kit.txt for REAPER, kit (5.x).drm) is written in "
+      "that "
+      "format, and a file whose name does not fit the format written is warned about. In a folder each file "
+      "is named after its INPUT (or --name) with the format's extension, " +
+      suffixes +
+      " before it, each character that a file name cannot hold replaced by _; a name another file of the run "
+      "has takes \" (2)\", \" (3)\", ...");
+  text.pop_back();
+  return text;
+}
+
 const FormatRow* FindReadFormat(const std::string& name) {
   const FormatRow* row = FindDrumMapFormat(name);
   return row != nullptr && row->read != nullptr ? row : nullptr;
@@ -155,6 +189,7 @@ void DefineCommandLine(CLI::App& app, Options& options) {
          [&options](const std::string& value) {
            std::string bad;
            ParseFormatList(value, options.formats, bad);
+           options.formatGiven = true;
          },
          std::string("the files' formats, one or several joined by commas (default ") +
              kFormats[0].commandLineName + ")")
@@ -228,13 +263,7 @@ void DefineCommandLine(CLI::App& app, Options& options) {
         return value == "gm" ? std::string() : "unknown set of names '" + value + "' (gm)";
       }));
   // The export state's path field holds 200 bytes with the terminator.
-  app.add_option("-o", options.output,
-                 "the file to write, at most 199 bytes, or - for standard output, or a folder\n"
-                 "(a path ending in / or an existing folder), which several inputs or formats\n"
-                 "need (default: the current folder); in a folder each file is named after its\n"
-                 "INPUT (or --name) with the format's extension, the binary map's with \" (5.x)\"\n"
-                 "before it, each character that a file name cannot hold replaced by _; a name\n"
-                 "another file of the run has takes \" (2)\", \" (3)\", ...")
+  app.add_option("-o", options.output, OutputHelp())
       ->type_name("PATH")
       ->check(NotEmpty("the output path"))
       ->check(AtMostBytes(kOutputPathMaxBytes, "the output path"));
@@ -243,6 +272,14 @@ void DefineCommandLine(CLI::App& app, Options& options) {
       ->required()
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
       ->check(NotEmpty("the input path"));
+}
+
+// -o naming one file without --format: a name whose extension is one
+// format's (kit.sfz, kit.ins) writes that format.
+void ChooseFormatByFileName(Options& options) {
+  if (options.formatGiven || options.output == "-" || !OutputTargets(options.output, {}).NamesOneFile())
+    return;
+  if (const FormatRow* format = FormatOfFileName(options.output)) options.formats = {format};
 }
 
 // A usage error: the problem, the usage and where the help is; status 2.
@@ -298,5 +335,6 @@ int ParseArguments(int argc, const char* const* argv, Options& options, std::ost
       options.show ? std::string()
                    : OutputTargets(options.output, {}).Problem(options.inputs.size(), options.formats.size());
   if (!tooMany.empty()) return Usage(err, *help, app, tooMany);
+  ChooseFormatByFileName(options);
   return kRunExport;
 }

@@ -15,6 +15,7 @@
 #include "formats/conversion.h"
 #include "formats/format_table.h"
 #include "formats/map_summary.h"
+#include "formats/output_format.h"
 #include "model/general_midi_percussion.h"
 #include "model/map_losses.h"
 #include "model/name_text.h"
@@ -119,6 +120,11 @@ bool WriteInput(const std::string& input, const std::string& stem, const ReadRes
     if (!gaveWay.empty())
       Warning(err, InputName(input) + " -> " + path,
               gaveWay + " is another file of this run; nothing is written over it");
+    // -o's own name that does not say what the file is.
+    if (targets.NamesOneFile() && path != "-" && !FitsFormat(path, *format))
+      Warning(err, InputName(input) + " -> " + path,
+              std::string("the file is ") + format->description + ", whose files end in ." +
+                  format->defaultExtension + (options.formatGiven ? "" : "; --format chooses another"));
     WriteOptions write;
     write.addNoteNames = options.noteNames;
     write.moveEmptyPadsToEnd = options.moveEmptyPads;
