@@ -143,7 +143,8 @@ bool WriteInput(const std::string& input, const std::string& stem, const ReadRes
 // Prints what `read` holds.
 bool Show(const std::string& input, const ReadResult& read, const Options& options, std::ostream& out,
           std::ostream& err) {
-  return PutOnStandardOutput(out, err, input + "\n" + MapSummary(read, options.octaveOfNote60) + "\n") == 0;
+  return PutOnStandardOutput(out, err,
+                             Printable(input) + "\n" + MapSummary(read, options.octaveOfNote60) + "\n") == 0;
 }
 
 }  // namespace

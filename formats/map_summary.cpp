@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "codec/printable_text.h"
 #include "model/note_name.h"
 
 namespace {
@@ -19,10 +20,14 @@ std::string Colour(std::uint32_t argb) {
 
 std::string Channel(int channel) { return channel == kTrackChannel ? "track" : std::to_string(channel + 1); }
 
+// Text of the input, for a terminal: its control characters as \xNN, as
+// drummap-export's messages show them.
+std::string Shown(const std::string& text) { return EscapedControls(text, false); }
+
 std::string Joined(const std::vector<std::string>& names, const std::string& read) {
   std::string text;
   for (const std::string& name : names)
-    text += (text.empty() ? "" : ", ") + name + (name == read ? " (read)" : "");
+    text += (text.empty() ? "" : ", ") + Shown(name) + (name == read ? " (read)" : "");
   return text;
 }
 
@@ -64,17 +69,22 @@ NoteTable NamedNoteTable(const ReadResult& read, std::int32_t octaveOfNote60) {
 
 std::string MapSummary(const ReadResult& read, std::int32_t octaveOfNote60) {
   const DrumMap& map = read.map;
-  std::string text = "format: " + std::string(read.format->commandLineName) + " (" + read.format->description + ")\n";
-  text += "title: " + (map.name.empty() ? std::string("(none)") : map.nameToUtf8(map.name)) + "\n";
+  std::string text =
+      "format: " + std::string(read.format->commandLineName) + " (" + read.format->description + ")\n";
+  text += "title: " + (map.name.empty() ? std::string("(none)") : Shown(map.nameToUtf8(map.name))) + "\n";
   if (!map.source.models.empty()) text += "models: " + Joined(map.source.models, "") + "\n";
-  if (!map.source.lists.empty()) text += "note-name lists: " + Joined(map.source.lists, map.source.list) + "\n";
-  const NoteTable table = NamedNoteTable(read, octaveOfNote60);
-  text += std::to_string(table.rows.size()) + (table.rows.size() == 1 ? " named note" : " named notes") + "\n";
+  if (!map.source.lists.empty())
+    text += "note-name lists: " + Joined(map.source.lists, map.source.list) + "\n";
+  NoteTable table = NamedNoteTable(read, octaveOfNote60);
+  for (std::vector<std::string>& row : table.rows)
+    for (std::string& cell : row) cell = Shown(cell);
+  text +=
+      std::to_string(table.rows.size()) + (table.rows.size() == 1 ? " named note" : " named notes") + "\n";
   if (table.rows.empty()) return text;
   // Columns as wide as their widest cell, in characters.
   auto width = [](const std::string& cell) {
-    return static_cast<std::size_t>(std::count_if(cell.begin(), cell.end(),
-                                                  [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+    return static_cast<std::size_t>(std::count_if(
+        cell.begin(), cell.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
   };
   std::vector<std::size_t> widths;
   for (const std::string& heading : table.headings) widths.push_back(width(heading));
