@@ -1,10 +1,21 @@
 #include "formats/conversion.h"
 
+#include <algorithm>
+
 #include "codec/lines.h"
 #include "formats/detection.h"
 #include "model/name_text.h"
 #include "readers/kit_text.h"
 #include "writers/note_list.h"
+
+bool MayBeAKit(std::string_view bytes, const ReadResult& read) {
+  // A kit is taken by content for text of a shape (REAPER, a table, an
+  // INI file) or for a file that begins like an SFZ file or a binary map;
+  // never for XML, whose refusals say so themselves.
+  const Detection detection = read.format->detection;
+  return (detection == Detection::kText || detection == Detection::kMagic) && !read.map.source.wellFormed &&
+         ReadsAsKit(bytes);
+}
 
 std::string TriedFormats() {
   const Detection order[] = {Detection::kMagic, Detection::kXmlRoot, Detection::kText, Detection::kFallback};
@@ -34,7 +45,7 @@ bool ReadMapBytes(std::string_view bytes, const InputSettings& settings, ReadRes
     // may be a kit is read as one.
     if (settings.format == nullptr) {
       reason = std::string("read as ") + result.format->description + ": " + reason;
-      if (result.format->detection == Detection::kText) reason += "; if it is a kit, give --from kit";
+      if (MayBeAKit(bytes, result)) reason += "; if it is a kit, give --from kit";
     }
     return false;
   }
@@ -45,6 +56,9 @@ bool ReadMapBytes(std::string_view bytes, const InputSettings& settings, ReadRes
   for (const MapNote& note : result.map.notes) names.push_back(note.name);
   result.map.namesToUtf8 = KitTextConversion(names);
   result.map.nameToUtf8 = &Utf8AsIs;
+  // A file that names no note may be a kit read as something else.
+  if (std::all_of(names.begin(), names.end(), [](const std::string& name) { return name.empty(); }))
+    result.mayBeAKit = MayBeAKit(bytes, result);
   return true;
 }
 

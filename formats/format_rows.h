@@ -33,7 +33,10 @@ template <ParseFormat parse>
 bool ReadNotes(std::string_view bytes, const ReadOptions& options, DrumMap& map,
                std::vector<std::string>& warnings, std::string& reason) {
   DrumMapInput input;
-  if (!parse(bytes, options, input, reason)) return false;
+  if (!parse(bytes, options, input, reason)) {
+    map.source.wellFormed = input.source.wellFormed;
+    return false;
+  }
   map = NotesToMap(input, options, warnings);
   return true;
 }

@@ -107,10 +107,8 @@ std::string MapSummary(const ReadResult& read, std::int32_t octaveOfNote60) {
 std::string NoNoteNames(const ReadResult& read) {
   for (const MapNote& note : read.map.notes)
     if (IsNamed(note)) return std::string();
-  const bool kit = read.format->format == DrumMapFormat::kKit;
   std::string reason = std::string("no note names: read as ") + read.format->description;
   if (!read.map.source.found.empty()) reason += ", found " + read.map.source.found;
-  // Only text that is not a kit's may be a kit read as something else.
-  if (!kit && read.format->detection == Detection::kText) reason += "; if it is a kit, give --from kit";
+  if (read.mayBeAKit) reason += "; if it is a kit, give --from kit";
   return reason;
 }

@@ -67,6 +67,10 @@ struct MapSource {
   // the message about a file that names no note.
   std::string found;
   MapNameFrom nameFrom = MapNameFrom::kNone;
+  // The reader found the file to be of its format beyond doubt (an .ins
+  // with its sections): a refusal then is about what the file holds, and
+  // no other kind of file is suggested.
+  bool wellFormed = false;
   // What reading changed, one line for each kind ("2 names are cut to 254
   // bytes"): losses, which --strict refuses as it refuses those of writing.
   std::vector<std::string> losses;

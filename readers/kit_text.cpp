@@ -73,6 +73,13 @@ std::size_t KitTextEnd(std::string_view text) {
   return at < text.size() ? at + 1 : std::string_view::npos;
 }
 
+bool ReadsAsKit(std::string_view bytes) {
+  if (bytes.size() > kKitFileMaxBytes) return false;
+  std::vector<std::string> names;
+  std::string reason;
+  return ParseKitText(std::string(bytes), names, reason);
+}
+
 Utf8Conversion KitTextConversion(const std::vector<std::string>& names) {
   // Line breaks are ASCII and never part of a character, so the whole text
   // is valid exactly when each of its lines is.

@@ -197,6 +197,9 @@ class Scanner {
  public:
   Scanner(std::string_view text, DrumMapInput& map) : text_(text), map_(map) {}
 
+  // Whether a header, #define or #include was met.
+  bool HeldSfz() const { return headers_ > 0 || defineLines_ > 0 || includes_ > 0; }
+
   bool Scan(std::string& reason) {
     while (true) {
       while (pos_ < text_.size() && (IsBlank(text_[pos_]) || IsLineEnd(text_[pos_]))) Advance(1);
@@ -458,7 +461,11 @@ bool ReadSfzKeyLabels(std::string_view bytes, const ReadOptions&, DrumMapInput& 
     return false;
   }
   Scanner scanner(bytes, map);
-  if (!scanner.Scan(reason)) return false;
+  const bool scanned = scanner.Scan(reason);
+  // A header or a directive is SFZ beyond doubt; a kit may begin like an
+  // opcode ("kick=big").
+  map.source.wellFormed = scanner.HeldSfz();
+  if (!scanned) return false;
   map.mapName = Title(bytes);
   map.warnings = std::move(scanner.warnings).Lines();
   map.source.found = scanner.Found();
