@@ -10,6 +10,7 @@
 #include "cli/messages.h"
 #include "cli/option_checks.h"
 #include "cli/output_targets.h"
+#include "codec/lines.h"
 #include "formats/output_format.h"
 
 namespace {
@@ -274,6 +275,22 @@ void DefineCommandLine(CLI::App& app, Options& options) {
       ->check(NotEmpty("the input path"));
 }
 
+// --show writes nothing: the options that only writing uses are said to
+// go unused, rather than ignored without a word.
+void WarnOfWritingOptions(const Options& options, std::ostream& err) {
+  std::vector<const char*> unused;
+  if (!options.output.empty()) unused.push_back("-o");
+  if (options.formatGiven) unused.push_back("--format");
+  if (options.strict) unused.push_back("--strict");
+  if (options.nameGiven) unused.push_back("--name");
+  if (!options.noteNames) unused.push_back("--no-note-names");
+  if (!options.moveEmptyPads) unused.push_back("--keep-order");
+  if (options.fillEmptyWithGeneralMidi) unused.push_back("--fill-empty");
+  if (unused.empty()) return;
+  err << kProgram << ": warning: --show writes nothing: " << JoinedWithAnd(unused)
+      << (unused.size() == 1 ? " is" : " are") << " not used\n";
+}
+
 // -o naming one file without --format: a name whose extension is one
 // format's (kit.sfz, kit.ins) writes that format.
 void ChooseFormatByFileName(Options& options) {
@@ -331,6 +348,9 @@ int ParseArguments(int argc, const char* const* argv, Options& options, std::ost
       return Usage(err, *help, app,
                    "-o " + options.output +
                        " is no file: give -o - and send standard output there, or --show to only read");
+  if (std::count(options.inputs.begin(), options.inputs.end(), "-") > 1)
+    return Usage(err, *help, app, "- (standard input) is given twice: it can be read once");
+  if (options.show) WarnOfWritingOptions(options, err);
   const std::string tooMany =
       options.show ? std::string()
                    : OutputTargets(options.output, {}).Problem(options.inputs.size(), options.formats.size());

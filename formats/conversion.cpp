@@ -49,6 +49,18 @@ bool ReadMapBytes(std::string_view bytes, const InputSettings& settings, ReadRes
     }
     return false;
   }
+  // Options that this input's format has no use for are said, not ignored.
+  const DrumMapFormat read = result.format->format;
+  if (!settings.read.model.empty() && read != DrumMapFormat::kMidiNameDocument)
+    result.warnings.push_back(
+        std::string("--model is not used: only MIDI name documents have models (read as ") +
+        result.format->description + ")");
+  if (!settings.read.list.empty() && read != DrumMapFormat::kMidiNameDocument &&
+      read != DrumMapFormat::kInstrumentDefinitions)
+    result.warnings.push_back(
+        std::string("--list is not used: only MIDI name documents and Cakewalk instrument definitions have "
+                    "note-name lists (read as ") +
+        result.format->description + ")");
   result.losses = std::move(result.map.source.losses);
   result.map.source.losses.clear();
   std::vector<std::string> names;

@@ -220,3 +220,51 @@ TEST(Messages, TheKitHintOnlyWhereItHelps) {
 }
 
 }  // namespace
+
+namespace {
+
+// Options that a run has no use for are said, not ignored: those of
+// writing with --show, --model where no input has models, --list where it
+// has no lists. Standard input is read once.
+TEST(Messages, OptionsThatAreNotUsedAreSaid) {
+  test::TempDir dir;
+  const std::string kit = dir.File("kit.txt");
+  const std::string ins = dir.File("kit.ins");
+  test::WriteBytes(kit, "Kick\n");
+  test::WriteBytes(ins, ".Note Names\n[Rock]\n36=Kick\n");
+  const struct {
+    std::vector<std::string> args;
+    std::string warning;
+  } cases[] = {
+      {{"--show", "-o", dir.File("out.drm"), "--format", "sfz", "--strict", kit},
+       "drummap-export: warning: --show writes nothing: -o, --format and --strict are not used\n"},
+      {{"--show", "--name", "Mine", "--no-note-names", "--keep-order", "--fill-empty", "gm", kit},
+       "drummap-export: warning: --show writes nothing: --name, --no-note-names, --keep-order and "
+       "--fill-empty "
+       "are not used\n"},
+      {{"--list", "Rock", "-o", "-", kit},
+       "drummap-export: warning: " + kit +
+           ": --list is not used: only MIDI name documents and Cakewalk instrument definitions have "
+           "note-name "
+           "lists (read as kit text, one pad name a line)\n"},
+      {{"--model", "Rock", "-o", "-", ins},
+       "drummap-export: warning: " + ins +
+           ": --model is not used: only MIDI name documents have models (read as Cakewalk instrument "
+           "definitions)\n"},
+      {{"--show", "--octave-of-note-60", "4", "--keep-prefixes", kit}, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args.front() + " " + c.args[1]);
+    const Result r = Export(c.args);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, c.warning);
+    EXPECT_FALSE(test::Exists(dir.File("out.drm")));
+  }
+
+  const Result twice = Export({"--show", "-", "-"});
+  EXPECT_EQ(twice.status, 2);
+  EXPECT_EQ(twice.err.substr(0, twice.err.find('\n')),
+            "drummap-export: - (standard input) is given twice: it can be read once");
+}
+
+}  // namespace

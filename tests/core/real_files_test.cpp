@@ -339,13 +339,14 @@ TEST(RealFiles, MidiNameDocumentsWithSeveralLists) {
   EXPECT_EQ(r.out, "# Plus\n38\t[D1]Snare\n");
 }
 
-// --show prints what an input holds and writes nothing.
+// --show prints what an input holds and writes nothing, whatever -o says
+// (which it says).
 TEST(RealFiles, ShowPrintsWhatAnInputHolds) {
   test::TempDir dir;
   const std::string fixture = test::SourcePath("tests/fixtures/xml-every-setting.drm");
   const Result r = Export({"--show", "-o", dir.File("nothing/"), fixture});
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.err, "drummap-export: warning: --show writes nothing: -o is not used\n");
   EXPECT_EQ(r.out.substr(0, r.out.find("\n0 ")),
             fixture +
                 "\nformat: xml (the XML drum map)\ntitle: Every Setting\n16 named notes\n"
