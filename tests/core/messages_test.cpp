@@ -268,3 +268,16 @@ TEST(Messages, OptionsThatAreNotUsedAreSaid) {
 }
 
 }  // namespace
+
+namespace {
+
+// -o's help (and the manual page made from it) names the suffix of each
+// format that shares an extension.
+TEST(Messages, HelpNamesEveryFileNameSuffix) {
+  const Result r = Export({"--help"});
+  EXPECT_EQ(r.status, 0);
+  for (const char* suffix : {"\" (5.x)\"", "\" (MuseScore)\""})
+    EXPECT_NE(r.out.find(suffix), std::string::npos) << suffix;
+}
+
+}  // namespace
