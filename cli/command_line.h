@@ -14,6 +14,7 @@
 // What the command line asks for.
 struct Options {
   std::vector<const FormatRow*> formats{&kFormats[0]};
+  bool formatGiven = false;  // --format; else -o's file name may choose
   std::string name = "Untitled";
   bool nameGiven = false;
   bool noteNames = true;

@@ -17,7 +17,9 @@
 #include "formats/map_summary.h"
 #include "formats/piece_arrangement.h"
 #include "formats/remap_summary.h"
+#include "formats/output_format.h"
 #include "model/general_midi_percussion.h"
+#include "model/map_losses.h"
 #include "model/name_text.h"
 #include "model/remap.h"
 
@@ -151,6 +153,11 @@ bool WriteInput(const std::string& input, const std::string& stem, const ReadRes
       continue;
     }
     if (!note.empty()) Warning(err, InputName(input) + " -> " + path, note);
+    // -o's own name that does not say what the file is.
+    if (targets.NamesOneFile() && path != "-" && !FitsFormat(path, *format))
+      Warning(err, InputName(input) + " -> " + path,
+              std::string("the file is ") + format->description + ", whose files end in ." +
+                  format->defaultExtension + (options.formatGiven ? "" : "; --format chooses another"));
     WriteOptions write;
     write.addNoteNames = options.noteNames;
     write.moveEmptyPadsToEnd = options.moveEmptyPads;
@@ -186,7 +193,7 @@ bool Show(const std::string& input, const ReadResult& read, const Options& optio
   const std::string summary =
       remapTarget != nullptr ? RemapSummary(read, remapTarget->map, remapTarget->name, options.octaveOfNote60)
                              : MapSummary(read, options.octaveOfNote60);
-  return PutOnStandardOutput(out, err, input + "\n" + summary + "\n") == 0;
+  return PutOnStandardOutput(out, err, Printable(input) + "\n" + summary + "\n") == 0;
 }
 
 // The one line about the remap on standard error.
@@ -227,8 +234,19 @@ int RunExport(const Options& options, std::ostream& out, std::ostream& err) {
       continue;
     }
     for (const std::string& warning : read.warnings) Warning(err, name, warning);
+    // What reading changed is a loss: --strict refuses it as it refuses
+    // what an output cannot hold, so that nothing of the input is written.
+    if (options.strict && !options.show && !read.losses.empty()) {
+      for (const std::string& loss : read.losses)
+        Failure(err, name, "--strict: " + loss + "; nothing is written");
+      failedInputs.push_back(name);
+      continue;
+    }
+    for (const std::string& loss : read.losses) Warning(err, name, loss);
     if (options.show) {
       if (remap != nullptr) SayRemap(name, read, *remap, err);
+      // The names shown are the text that the note-name formats write.
+      if (const std::string loss = EightBitNamesLoss(read.map); !loss.empty()) Warning(err, name, loss);
       if (!Show(name, read, options, remap, out, err)) failedInputs.push_back(name);
       continue;
     }
