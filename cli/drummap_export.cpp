@@ -21,7 +21,7 @@
 #include "model/general_midi_percussion.h"
 #include "model/map_losses.h"
 #include "model/name_text.h"
-#include "model/remap.h"
+#include "pieces/remap.h"
 
 namespace {
 

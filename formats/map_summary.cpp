@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "model/kit_pieces.h"
+#include "pieces/kit_pieces.h"
 #include "codec/printable_text.h"
 #include "model/note_name.h"
 

@@ -7,7 +7,7 @@
 
 #include "formats/conversion.h"
 #include "formats/map_summary.h"
-#include "model/remap.h"
+#include "pieces/remap.h"
 
 // One row a named note of the input: "Note", "Key", "Name", "Piece", then
 // where it goes: "To" (the note), "To name", "How" ("same", "nearest

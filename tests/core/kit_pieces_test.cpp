@@ -1,7 +1,7 @@
 // The kit pieces: every name of real maps read as its piece (the table in
 // tests/data/pieces/names.tsv), the ways names are written, and what only
 // the whole map tells: the toms' places and the cymbals' numbers.
-#include "model/kit_pieces.h"
+#include "pieces/kit_pieces.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // drummer expects (MuseScore's General MIDI drumset and our two rules: a
 // line for each tom, voices by limb), the kit order, the palette's contrast
 // on light and dark themes, and when a front asks for a layout.
-#include "model/piece_layout.h"
+#include "pieces/piece_layout.h"
 
 #include <gtest/gtest.h>
 
@@ -17,8 +17,8 @@
 #include "file_bytes.h"
 #include "formats/conversion.h"
 #include "formats/piece_arrangement.h"
-#include "model/piece_colours.h"
-#include "model/piece_order.h"
+#include "pieces/piece_colours.h"
+#include "pieces/piece_order.h"
 #include "run_main.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // different makers remapped into each other and into and out of General
 // MIDI, and where the remap goes (the XML drum map's output notes, the CSV
 // table, --show, the line on standard error).
-#include "model/remap.h"
+#include "pieces/remap.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "model/remap.h"
+#include "pieces/remap.h"
 
 #include <cmath>
 #include <cstddef>
