@@ -29,9 +29,9 @@ std::string Joined(const std::vector<std::string>& names, const std::string& rea
 
 }  // namespace
 
-NoteTable NamedNoteTable(const ReadResult& read, std::int32_t octaveOfNote60) {
+TextTable NamedNoteTable(const ReadResult& read, std::int32_t octaveOfNote60) {
   const FormatHolds& holds = read.format->holds;
-  NoteTable table;
+  TextTable table;
   table.headings = {"Note", "Key", "Name"};
   if (holds.outputNote) table.headings.push_back("Out");
   if (holds.channel) table.headings.push_back("Channel");
@@ -74,13 +74,13 @@ std::string MapSummary(const ReadResult& read, std::int32_t octaveOfNote60) {
   if (!map.source.models.empty()) text += "models: " + Joined(map.source.models, "") + "\n";
   if (!map.source.lists.empty())
     text += "note-name lists: " + Joined(map.source.lists, map.source.list) + "\n";
-  const NoteTable table = NamedNoteTable(read, octaveOfNote60);
+  const TextTable table = NamedNoteTable(read, octaveOfNote60);
   text +=
       std::to_string(table.rows.size()) + (table.rows.size() == 1 ? " named note" : " named notes") + "\n";
   return text + TableText(table);
 }
 
-std::string TableText(const NoteTable& table) {
+std::string TableText(const TextTable& table) {
   if (table.rows.empty()) return std::string();
   // Columns as wide as their widest cell, in characters.
   auto width = [](const std::string& cell) {

@@ -188,7 +188,7 @@ char* dm_inspect(const std::uint8_t* bytes, int size, const char* optionsText) {
   ReadResult read;
   const std::string_view input(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(size));
   if (!ReadMapBytes(input, options.input, read, reason)) return Handed(Refusal(reason));
-  const NoteTable table = NamedNoteTable(read, options.octave);
+  const TextTable table = NamedNoteTable(read, options.octave);
   std::string out = "{\"ok\":true,\"format\":";
   AppendJsonString(out, read.format->commandLineName);
   out += ",\"description\":";
