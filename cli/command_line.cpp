@@ -267,7 +267,8 @@ void DefineCommandLine(CLI::App& app, Options& options) {
                  "send each named note to the note of MAP that plays the same piece (or the\n"
                  "nearest stroke of it, or a piece that stands in for it): the XML drum map\n"
                  "takes it as each note's output note (a note MAP has nothing for is muted),\n"
-                 "the CSV table as three more columns, --show prints it; MAP is a file of any\n"
+                 "the CSV table as three more columns, --show prints it, a MIDI part's notes\n"
+                 "move to it (--remap-from); MAP is a file of any\n"
                  "format read, or gm or gm2 for General MIDI (./gm for a file of that name)")
       ->type_name("MAP")
       ->check(NotEmpty("the map to remap to"));
