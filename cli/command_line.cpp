@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <cstring>
 #include <memory>
 
 #include "cli/argument_order.h"
@@ -9,6 +10,8 @@
 #include "cli/messages.h"
 #include "cli/option_checks.h"
 #include "cli/output_targets.h"
+#include "codec/lines.h"
+#include "formats/output_format.h"
 
 namespace {
 
@@ -108,7 +111,8 @@ std::string InputsText() {
     if (row->mapNameFrom != nullptr) names += std::string(names.empty() ? "" : ", ") + row->mapNameFrom;
   return Wrapped(
              "Formats written in UTF-8 take an input whose names are valid UTF-8 as it is, any other as "
-             "Windows-1252; so is the map's name, on its own. drummap-export reads every format above" +
+             "Windows-1252 (a warning says when that changes a name written in UTF-8); so is the map's "
+             "name, on its own. drummap-export reads every format above" +
              readOnly +
              ". Notes in tables are numbers 0-127 or names such as C1 or D#2 in the convention of "
              "--octave-of-note-60. The kind of file is found from its content, never its name, in this "
@@ -141,6 +145,38 @@ std::string InputsText() {
          "written (the other inputs are still written), 2 a usage error.";
 }
 
+// -o's help: what it names, how a file's name chooses the format, and the
+// names in a folder with the suffix of each format that shares its
+// extension ("(5.x)", "(MuseScore)").
+std::string OutputHelp() {
+  std::string suffixes;
+  std::vector<const FormatRow*> rows;
+  for (const FormatRow* row : WrittenFormats())
+    if (*row->fileNameSuffix != '\0') rows.push_back(row);
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    std::string name = rows[i]->description;
+    for (const char* article : {"the ", "a "})
+      if (name.compare(0, std::strlen(article), article) == 0) name.erase(0, std::strlen(article));
+    suffixes += (i == 0                 ? ""
+                 : i + 1 == rows.size() ? " and "
+                                        : ", ") +
+                std::string("the ") + name + "'s with \"" + rows[i]->fileNameSuffix + "\"";
+  }
+  std::string text = Wrapped(
+      "the file to write, at most 199 bytes, or - for standard output, or a folder (a path ending in / or an "
+      "existing folder), which several inputs or formats need (default: the current folder). Without "
+      "--format "
+      "a file whose extension is one format's (kit.sfz, kit.txt for REAPER, kit (5.x).drm) is written in "
+      "that "
+      "format, and a file whose name does not fit the format written is warned about. In a folder each file "
+      "is named after its INPUT (or --name) with the format's extension, " +
+      suffixes +
+      " before it, each character that a file name cannot hold replaced by _; a name another file of the run "
+      "has takes \" (2)\", \" (3)\", ...");
+  text.pop_back();
+  return text;
+}
+
 const FormatRow* FindReadFormat(const std::string& name) {
   const FormatRow* row = FindDrumMapFormat(name);
   return row != nullptr && row->read != nullptr ? row : nullptr;
@@ -166,6 +202,7 @@ void DefineCommandLine(CLI::App& app, Options& options) {
          [&options](const std::string& value) {
            std::string bad;
            ParseFormatList(value, options.formats, bad);
+           options.formatGiven = true;
          },
          std::string("the files' formats, one or several joined by commas (default ") +
              kFormats[0].commandLineName + ")")
@@ -289,6 +326,7 @@ void DefineCommandLine(CLI::App& app, Options& options) {
          [&options](const std::string& value) {
            std::string reason;
            ParseChannelChoice(value, options.channel, reason);
+           options.channelGiven = true;
          },
          "MIDI parts: the channel whose notes move, 1-16 (default 10, General MIDI's\n"
          "drums), or all")
@@ -299,13 +337,7 @@ void DefineCommandLine(CLI::App& app, Options& options) {
         return ParseChannelChoice(value, channel, reason) ? std::string() : reason;
       }));
   // The export state's path field holds 200 bytes with the terminator.
-  app.add_option("-o", options.output,
-                 "the file to write, at most 199 bytes, or - for standard output, or a folder\n"
-                 "(a path ending in / or an existing folder), which several inputs or formats\n"
-                 "need (default: the current folder); in a folder each file is named after its\n"
-                 "INPUT (or --name) with the format's extension, the binary map's with \" (5.x)\"\n"
-                 "before it, each character that a file name cannot hold replaced by _; a name\n"
-                 "another file of the run has takes \" (2)\", \" (3)\", ...")
+  app.add_option("-o", options.output, OutputHelp())
       ->type_name("PATH")
       ->check(NotEmpty("the output path"))
       ->check(AtMostBytes(kOutputPathMaxBytes, "the output path"));
@@ -315,6 +347,30 @@ void DefineCommandLine(CLI::App& app, Options& options) {
       ->required()
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
       ->check(NotEmpty("the input path"));
+}
+
+// --show writes nothing: the options that only writing uses are said to
+// go unused, rather than ignored without a word.
+void WarnOfWritingOptions(const Options& options, std::ostream& err) {
+  std::vector<const char*> unused;
+  if (!options.output.empty()) unused.push_back("-o");
+  if (options.formatGiven) unused.push_back("--format");
+  if (options.strict) unused.push_back("--strict");
+  if (options.nameGiven) unused.push_back("--name");
+  if (!options.noteNames) unused.push_back("--no-note-names");
+  if (!options.moveEmptyPads) unused.push_back("--keep-order");
+  if (options.fillEmptyWithGeneralMidi) unused.push_back("--fill-empty");
+  if (unused.empty()) return;
+  err << kProgram << ": warning: --show writes nothing: " << JoinedWithAnd(unused)
+      << (unused.size() == 1 ? " is" : " are") << " not used\n";
+}
+
+// -o naming one file without --format: a name whose extension is one
+// format's (kit.sfz, kit.ins) writes that format.
+void ChooseFormatByFileName(Options& options) {
+  if (options.formatGiven || options.output == "-" || !OutputTargets(options.output, {}).NamesOneFile())
+    return;
+  if (const FormatRow* format = FormatOfFileName(options.output)) options.formats = {format};
 }
 
 // A usage error: the problem, the usage and where the help is; status 2.
@@ -377,9 +433,13 @@ int ParseArguments(int argc, const char* const* argv, Options& options, std::ost
       return Usage(err, *help, app,
                    "-o " + options.output +
                        " is no file: give -o - and send standard output there, or --show to only read");
+  if (std::count(options.inputs.begin(), options.inputs.end(), "-") > 1)
+    return Usage(err, *help, app, "- (standard input) is given twice: it can be read once");
+  if (options.show) WarnOfWritingOptions(options, err);
   const std::string tooMany =
       options.show ? std::string()
                    : OutputTargets(options.output, {}).Problem(options.inputs.size(), options.formats.size());
   if (!tooMany.empty()) return Usage(err, *help, app, tooMany);
+  ChooseFormatByFileName(options);
   return kRunExport;
 }

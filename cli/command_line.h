@@ -15,6 +15,7 @@
 // What the command line asks for.
 struct Options {
   std::vector<const FormatRow*> formats{&kFormats[0]};
+  bool formatGiven = false;  // --format; else -o's file name may choose
   std::string name = "Untitled";
   bool nameGiven = false;
   bool noteNames = true;
@@ -37,6 +38,7 @@ struct Options {
   std::string remapFrom = "gm";
   bool remapFromGiven = false;
   int channel = kDrumChannel;  // --channel: 0-15, or kAllChannels
+  bool channelGiven = false;
   LayoutChoice layoutByPiece = LayoutChoice::kFormatDefault;
   bool orderByPiece = false;
   bool colourByPiece = false;

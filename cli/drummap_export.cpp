@@ -8,6 +8,7 @@
 #include "cli/command_line.h"
 #include "cli/messages.h"
 #include "cli/output_targets.h"
+#include "codec/lines.h"
 #include "codec/utf8_conversion.h"
 #include "files/atomic_file.h"
 #include "files/file_ops.h"
@@ -16,11 +17,13 @@
 #include "formats/conversion.h"
 #include "formats/format_table.h"
 #include "formats/map_summary.h"
+#include "formats/output_format.h"
 #include "formats/part_conversion.h"
 #include "formats/part_summary.h"
 #include "formats/piece_arrangement.h"
 #include "formats/remap_summary.h"
 #include "model/general_midi_percussion.h"
+#include "model/map_losses.h"
 #include "model/name_text.h"
 #include "model/remap.h"
 #include "parts/midi_file.h"
@@ -144,7 +147,29 @@ struct PartRun {
   const RemapTarget* from = nullptr;
   const RemapTarget* to = nullptr;  // null without --remap-to
   std::unique_ptr<PartMoves> moves;
+  bool sawPart = false, sawMap = false;
 };
+
+// The options of one kind of input, given in a run that has none of that
+// kind, are said to go unused rather than ignored without a word.
+void WarnOfOptionsForOtherInputs(const Options& options, const PartRun& run, std::ostream& err) {
+  std::vector<const char*> unused;
+  if (run.sawPart && !run.sawMap && !options.show) {
+    if (options.formatGiven) unused.push_back("--format");
+    if (options.nameGiven) unused.push_back("--name");
+    if (!options.noteNames) unused.push_back("--no-note-names");
+    if (!options.moveEmptyPads) unused.push_back("--keep-order");
+    if (options.fillEmptyWithGeneralMidi) unused.push_back("--fill-empty");
+    if (options.orderByPiece) unused.push_back("--order-by-piece");
+    if (options.colourByPiece) unused.push_back("--colour-by-piece");
+    if (options.layoutByPiece != LayoutChoice::kFormatDefault) unused.push_back("--layout-by-piece");
+    if (!unused.empty())
+      err << kProgram << ": warning: " << JoinedWithAnd(unused) << (unused.size() == 1 ? " is" : " are")
+          << " not used: every input is a MIDI part, whose notes are moved, not written as a map\n";
+  }
+  if (run.sawMap && !run.sawPart && options.channelGiven)
+    err << kProgram << ": warning: --channel is not used: no input is a MIDI part\n";
+}
 
 // Shows, or moves and writes, one MIDI part. False when it failed.
 bool MoveOnePart(const std::string& input, const std::string& bytes, const Options& options,
@@ -167,7 +192,7 @@ bool MoveOnePart(const std::string& input, const std::string& bytes, const Optio
       Failure(err, name, reason);
       return false;
     }
-    return PutOnStandardOutput(out, err, name + "\n" + text + "\n") == 0;
+    return PutOnStandardOutput(out, err, Printable(name) + "\n" + text + "\n") == 0;
   }
   if (run.moves == nullptr) {
     Failure(err, name,
@@ -189,6 +214,12 @@ bool MoveOnePart(const std::string& input, const std::string& bytes, const Optio
   }
   const std::string shownPath = name + " -> " + (path == "-" ? "standard output" : path);
   if (!note.empty()) Warning(err, shownPath, note);
+  // -o's own name that does not say what the file is.
+  const bool riff = std::string_view(part.type.extension) == "rmi";
+  if (targets.NamesOneFile() && path != "-" && !FitsMovedPart(path, riff))
+    Warning(err, shownPath,
+            riff ? "the file is a RIFF MIDI file, whose files end in .rmi"
+                 : "the file is a MIDI file, whose files end in .mid");
   if (path == "-") {
     if (PutOnStandardOutput(out, err, part.bytes) != 0) return false;
   } else if (!WriteWholeFile(path.c_str(), part.bytes)) {
@@ -226,6 +257,11 @@ bool WriteInput(const std::string& input, const std::string& stem, const ReadRes
       continue;
     }
     if (!note.empty()) Warning(err, InputName(input) + " -> " + path, note);
+    // -o's own name that does not say what the file is.
+    if (targets.NamesOneFile() && path != "-" && !FitsFormat(path, *format))
+      Warning(err, InputName(input) + " -> " + path,
+              std::string("the file is ") + format->description + ", whose files end in ." +
+                  format->defaultExtension + (options.formatGiven ? "" : "; --format chooses another"));
     WriteOptions write;
     write.addNoteNames = options.noteNames;
     write.moveEmptyPadsToEnd = options.moveEmptyPads;
@@ -261,7 +297,7 @@ bool Show(const std::string& input, const ReadResult& read, const Options& optio
   const std::string summary =
       remapTarget != nullptr ? RemapSummary(read, remapTarget->map, remapTarget->name, options.octaveOfNote60)
                              : MapSummary(read, options.octaveOfNote60);
-  return PutOnStandardOutput(out, err, input + "\n" + summary + "\n") == 0;
+  return PutOnStandardOutput(out, err, Printable(input) + "\n" + summary + "\n") == 0;
 }
 
 // The one line about the remap on standard error.
@@ -308,17 +344,30 @@ int RunExport(const Options& options, std::ostream& out, std::ostream& err) {
     }
     // A MIDI part, by its content (every input with --remap-from).
     if (options.remapFromGiven || (options.input.format == nullptr && LooksLikeMidiFile(bytes))) {
+      parts.sawPart = true;
       if (!MoveOnePart(input, bytes, options, inputs, targets, parts, out, err)) failedInputs.push_back(name);
       continue;
     }
+    parts.sawMap = true;
     if (!ReadMapBytes(bytes, options.input, read, reason)) {
       Failure(err, name, reason);
       failedInputs.push_back(name);
       continue;
     }
     for (const std::string& warning : read.warnings) Warning(err, name, warning);
+    // What reading changed is a loss: --strict refuses it as it refuses
+    // what an output cannot hold, so that nothing of the input is written.
+    if (options.strict && !options.show && !read.losses.empty()) {
+      for (const std::string& loss : read.losses)
+        Failure(err, name, "--strict: " + loss + "; nothing is written");
+      failedInputs.push_back(name);
+      continue;
+    }
+    for (const std::string& loss : read.losses) Warning(err, name, loss);
     if (options.show) {
       if (remap != nullptr) SayRemap(name, read, *remap, err);
+      // The names shown are the text that the note-name formats write.
+      if (const std::string loss = EightBitNamesLoss(read.map); !loss.empty()) Warning(err, name, loss);
       if (!Show(name, read, options, remap, out, err)) failedInputs.push_back(name);
       continue;
     }
@@ -342,6 +391,7 @@ int RunExport(const Options& options, std::ostream& out, std::ostream& err) {
     if (!WriteInput(input, stem, read, options, inputs, targets, remap, models, out, err))
       failedInputs.push_back(name);
   }
+  WarnOfOptionsForOtherInputs(options, parts, err);
   // The paths written, unless the file itself went to standard output.
   const bool pathsShown =
       options.show || targets.ToStandardOutput() || PutOnStandardOutput(out, err, std::string()) == 0;

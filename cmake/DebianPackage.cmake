@@ -60,12 +60,15 @@ set(CPACK_PACKAGE_NAME drummap-export)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "write and convert drum maps and note-name files")
+# Every format written, as --help names them (tests/deb/deb_test.sh checks).
 set(CPACK_PACKAGE_DESCRIPTION
-"drummap-export writes drum maps (XML or binary .drm), MIDI name documents
-(.midnam, read by Ardour), REAPER note names and Studio One pitch lists from
-a kit's pad names, one a line, or from a CSV table of notes and names. It
-also converts any of these files into the others, keeping the note names,
-settings, colours and order wherever the target format can hold them.")
+"drummap-export writes XML drum maps and binary drum maps (.drm), MIDI name
+documents (.midnam, read by Ardour), REAPER note names (.txt), Studio One
+pitch lists (.pitchlist), Cakewalk instrument definitions (.ins), SFZ key
+labels (.sfz) and MuseScore drumsets (.drm) from a kit's pad names, one a
+line, or from a CSV or TSV table of notes and names. It also converts any
+of these files into the others, keeping the note names, settings, colours
+and order wherever the target format can hold them.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${DRUMMAP_DEB_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION sound)

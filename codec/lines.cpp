@@ -101,3 +101,18 @@ std::string JoinedWithAnd(const std::vector<const char*>& words) {
   }
   return text;
 }
+
+std::string JoinedNames(const std::vector<std::string>& names, std::size_t shown, std::size_t nameBytes) {
+  std::string text;
+  for (std::size_t i = 0; i < names.size() && i < shown; ++i) {
+    const std::string& name = names[i];
+    std::size_t end = name.size();
+    if (end > nameBytes) {
+      end = nameBytes;
+      while (end > 0 && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80) --end;
+    }
+    text += (i > 0 ? ", " : "") + name.substr(0, end) + (end < name.size() ? "..." : "");
+  }
+  if (names.size() > shown) text += " and " + std::to_string(names.size() - shown) + " more";
+  return text;
+}

@@ -69,6 +69,12 @@ bool IsBlank(char c);
 // "a", "a and b", "a, b and c".
 std::string JoinedWithAnd(const std::vector<const char*>& words);
 
+// Names for a message, bounded however many there are: the first `shown`
+// joined by ", ", each cut to `nameBytes` (before a UTF-8 character, with
+// "..."), then "and 19990 more".
+std::string JoinedNames(const std::vector<std::string>& names, std::size_t shown = 10,
+                        std::size_t nameBytes = 60);
+
 // A note number 0-127 written in decimal, nothing else. False for anything
 // else, also for a number out of range.
 bool ParseNoteNumber(std::string_view text, int& note);

@@ -51,6 +51,15 @@ void Append(std::string& out, std::string_view text, const char* nonCharacter) {
 
 void AppendXmlEscaped(std::string& out, std::string_view text) { Append(out, text, nullptr); }
 
+bool XmlEscapingReplaces(std::string_view text, bool utf8) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if ((c < 0x20 && c != '\t' && c != '\n' && c != '\r') || (utf8 && IsXmlNonCharacter(text, i)))
+      return true;
+  }
+  return false;
+}
+
 void AppendXmlEscapedUtf8(std::string& out, std::string_view utf8, const char* nonCharacter) {
   Append(out, utf8, nonCharacter);
 }

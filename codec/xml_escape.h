@@ -16,3 +16,8 @@ void AppendXmlEscaped(std::string& out, std::string_view text);
 // unless given; the XML drum map, which writes the other characters XML
 // cannot hold as spaces, gives " ").
 void AppendXmlEscapedUtf8(std::string& out, std::string_view utf8, const char* nonCharacter = "\xEF\xBF\xBD");
+
+// Whether escaping writes a character of `text` as another one, which a
+// reader then gets instead: a control character other than TAB, LF and CR
+// (a space), and in UTF-8 (`utf8`) U+FFFE or U+FFFF.
+bool XmlEscapingReplaces(std::string_view text, bool utf8);

@@ -1,11 +1,22 @@
 #include "formats/conversion.h"
 
+#include <algorithm>
+
 #include "codec/lines.h"
 #include "formats/detection.h"
 #include "formats/piece_arrangement.h"
 #include "model/name_text.h"
 #include "readers/kit_text.h"
 #include "writers/note_list.h"
+
+bool MayBeAKit(std::string_view bytes, const ReadResult& read) {
+  // A kit is taken by content for text of a shape (REAPER, a table, an
+  // INI file) or for a file that begins like an SFZ file or a binary map;
+  // never for XML, whose refusals say so themselves.
+  const Detection detection = read.format->detection;
+  return (detection == Detection::kText || detection == Detection::kMagic) && !read.map.source.wellFormed &&
+         ReadsAsKit(bytes);
+}
 
 std::string TriedFormats() {
   const Detection order[] = {Detection::kMagic, Detection::kXmlRoot, Detection::kText, Detection::kFallback};
@@ -35,23 +46,43 @@ bool ReadMapBytes(std::string_view bytes, const InputSettings& settings, ReadRes
     // may be a kit is read as one.
     if (settings.format == nullptr) {
       reason = std::string("read as ") + result.format->description + ": " + reason;
-      if (result.format->detection == Detection::kText) reason += "; if it is a kit, give --from kit";
+      if (MayBeAKit(bytes, result)) reason += "; if it is a kit, give --from kit";
     }
     return false;
   }
+  // Options that this input's format has no use for are said, not ignored.
+  const DrumMapFormat read = result.format->format;
+  if (!settings.read.model.empty() && read != DrumMapFormat::kMidiNameDocument)
+    result.warnings.push_back(
+        std::string("--model is not used: only MIDI name documents have models (read as ") +
+        result.format->description + ")");
+  if (!settings.read.list.empty() && read != DrumMapFormat::kMidiNameDocument &&
+      read != DrumMapFormat::kInstrumentDefinitions)
+    result.warnings.push_back(
+        std::string("--list is not used: only MIDI name documents and Cakewalk instrument definitions have "
+                    "note-name lists (read as ") +
+        result.format->description + ")");
+  result.losses = std::move(result.map.source.losses);
+  result.map.source.losses.clear();
   std::vector<std::string> names;
   names.reserve(kNoteCount);
   for (const MapNote& note : result.map.notes) names.push_back(note.name);
   result.map.namesToUtf8 = KitTextConversion(names);
   result.map.nameToUtf8 = &Utf8AsIs;
+  // A file that names no note may be a kit read as something else.
+  if (std::all_of(names.begin(), names.end(), [](const std::string& name) { return name.empty(); }))
+    result.mayBeAKit = MayBeAKit(bytes, result);
   return true;
 }
 
 void NameTheMap(ReadResult& read, const std::string& stem, bool nameGiven, const std::string& name) {
-  if (nameGiven || read.format->format == DrumMapFormat::kKit)
+  if (nameGiven || read.format->format == DrumMapFormat::kKit) {
     read.map.name = name;
-  else if (read.map.name.empty())
+    read.map.source.nameFrom = MapNameFrom::kCommandLine;
+  } else if (read.map.name.empty()) {
     read.map.name = OneLineName(CutText(Utf8AsIs(stem), kMapNameMaxBytes));
+    read.map.source.nameFrom = MapNameFrom::kFileName;
+  }
 }
 
 WriteResult WriteMap(const DrumMap& map, const FormatRow& format, const WriteOptions& options) {

@@ -23,6 +23,12 @@ struct ReadResult {
   const FormatRow* format = nullptr;  // the format read
   DrumMap map;
   std::vector<std::string> warnings;  // one line each
+  // What reading changed (names cut, characters replaced), one line a
+  // kind: warnings that --strict refuses.
+  std::vector<std::string> losses;
+  // Read by its content as another format, naming no note, and readable
+  // as a kit (MayBeAKit): a message about it suggests --from kit.
+  bool mayBeAKit = false;
 };
 
 // Reads a file's bytes. On failure returns false with a one-line reason.
@@ -51,6 +57,11 @@ WriteResult WriteMap(const DrumMap& map, const FormatRow& format, const WriteOpt
 // `models`. Returns the model, UTF-8.
 std::string GiveTheDocumentAModelOfItsOwn(DrumMap& map, const WriteOptions& options,
                                           std::set<std::string>& models);
+
+// Whether an input that `read` took by its content for another format may
+// be a kit, so that "give --from kit" helps: text of a shape or a file of a
+// magic beginning, not found well-formed by its reader, that reads as a kit.
+bool MayBeAKit(std::string_view bytes, const ReadResult& read);
 
 // "the binary and the XML drum map, ..., kit text": the formats tried by
 // content, for the message about a file that is none of them.

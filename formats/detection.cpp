@@ -4,6 +4,7 @@
 
 #include "codec/lines.h"
 #include "codec/xml_reader.h"
+#include "readers/kit_text.h"
 
 namespace {
 
@@ -71,7 +72,8 @@ bool DetectInputFormat(std::string_view bytes, std::int32_t octaveOfNote60, cons
     XmlElement parsed;
     std::string parseReason;
     if (!ParseXml(bytes, XmlText::kBytes, parsed, parseReason))
-      reason = "taken for XML (it begins with '<'): " + parseReason + "; if it is a kit, give --from kit";
+      reason = "taken for XML (it begins with '<'): " + parseReason +
+               (ReadsAsKit(bytes) ? "; if it is a kit, give --from kit" : "");
     else
       reason = "an XML file with the root element <" + parsed.name.substr(0, 40) + ">";
     return false;

@@ -34,7 +34,10 @@ template <ParseFormat parse>
 bool ReadNotes(std::string_view bytes, const ReadOptions& options, DrumMap& map,
                std::vector<std::string>& warnings, std::string& reason) {
   DrumMapInput input;
-  if (!parse(bytes, options, input, reason)) return false;
+  if (!parse(bytes, options, input, reason)) {
+    map.source.wellFormed = input.source.wellFormed;
+    return false;
+  }
   map = NotesToMap(input, options, warnings);
   return true;
 }
@@ -50,17 +53,25 @@ inline bool LooksReaper(std::string_view bytes, std::int32_t octaveOfNote60) {
           !LooksLikeInstrumentDefinitions(bytes, octaveOfNote60));
 }
 
-constexpr FormatHolds kXmlHolds{true, true, true, true, true, true, false, true, 0};
+constexpr FormatHolds kXmlHolds{true, true, true, true, true, true, false, true, 0, &XmlDrumMapLosses,
+                                true, true};
 constexpr FormatHolds kBinaryHolds{
-    false, false, false, false, false, false, false, true, kBinaryNameFieldWidth};
+    false, false, false, false, false, false, false, true, kBinaryNameFieldWidth, nullptr, false, true};
+constexpr FormatHolds kMidiNameDocumentHolds{false, false, false, false, false,
+                                             false, false, false, 0,     &MidiNameDocumentLosses};
+constexpr FormatHolds kReaperNoteNamesHolds{false, false, false, false, false,
+                                            false, false, false, 0,     &ReaperNoteNamesLosses};
 constexpr FormatHolds kNamesOnly{};
-constexpr FormatHolds kPitchListHolds{false, false, false, false, false, false, true, true, 0};
+// The CSV table: a note and a name a row, no title.
+constexpr FormatHolds kTableHolds{false, false, false, false, false, false, false, false, 0, nullptr, false};
+constexpr FormatHolds kPitchListHolds{false, false, false, false, false,
+                                      false, true,  true,  0,     &PitchListLosses};
 constexpr FormatHolds kInstrumentDefinitionsHolds{false, false, false, false, false,
                                                   false, false, false, 0,     &InstrumentDefinitionsLosses};
 constexpr FormatHolds kSfzKeyLabelsHolds{false, false, false, false, false,
                                          false, false, false, 0,     &SfzKeyLabelLosses};
-constexpr FormatHolds kMuseScoreDrumsetHolds{false, false, false, true, true,
-                                             true,  false, false, 0,    &MuseScoreDrumsetLosses};
+constexpr FormatHolds kMuseScoreDrumsetHolds{
+    false, false, false, true, true, true, false, false, 0, &MuseScoreDrumsetLosses, false};
 
 // Both sequencer editions open their drum maps through the same file type,
 // so the two formats share the filter, the extension and the save dialog's
@@ -81,14 +92,30 @@ constexpr auto ConverterOnly() {
   return Reading<kReading, function>();
 }
 
+// What a row holds; without `kReading` without its own losses, which only
+// the conversions ask for.
+template <bool kReading>
+constexpr FormatHolds Holding(FormatHolds holds) {
+  if constexpr (!kReading) holds.ownLosses = nullptr;
+  return holds;
+}
+
 }  // namespace format_rows
 
-// Every row; without `kReading` the readers and the detection are left out,
-// so that a program that only writes (the wizard's module) links none of
-// them.
+// Every row; without `kReading` the readers, the detection and the losses
+// are left out, so that a program that only writes (the wizard's module)
+// links none of them.
 template <bool kReading>
 constexpr std::array<FormatRow, kFormatCount> FormatRows() {
   using namespace format_rows;
+  constexpr FormatHolds kXmlHolds = Holding<kReading>(format_rows::kXmlHolds);
+  constexpr FormatHolds kMidiNameDocumentHolds = Holding<kReading>(format_rows::kMidiNameDocumentHolds);
+  constexpr FormatHolds kReaperNoteNamesHolds = Holding<kReading>(format_rows::kReaperNoteNamesHolds);
+  constexpr FormatHolds kPitchListHolds = Holding<kReading>(format_rows::kPitchListHolds);
+  constexpr FormatHolds kInstrumentDefinitionsHolds =
+      Holding<kReading>(format_rows::kInstrumentDefinitionsHolds);
+  constexpr FormatHolds kSfzKeyLabelsHolds = Holding<kReading>(format_rows::kSfzKeyLabelsHolds);
+  constexpr FormatHolds kMuseScoreDrumsetHolds = Holding<kReading>(format_rows::kMuseScoreDrumsetHolds);
   return {{
       {DrumMapFormat::kXml, "xml", "the XML drum map", "drm", "the XML drum map", Detection::kXmlRoot,
        "DrumMap", nullptr, nullptr, "the XML map's name", Reading<kReading, &ReadNotes<&ReadXmlDrumMap>>(),
@@ -100,7 +127,7 @@ constexpr std::array<FormatRow, kFormatCount> FormatRows() {
        "Korvat drum map(*.drm)", "*.drm", "Save a Korvat drum map file...", " (5.x)"},
       {DrumMapFormat::kMidiNameDocument, "midnam", "a MIDI name document", "midnam", "MIDI name document",
        Detection::kXmlRoot, "MIDINameDocument", nullptr, nullptr, "the document's model",
-       Reading<kReading, &ReadNotes<&ReadMidiNameDocument>>(), &WriteMidiNameDocument, kNamesOnly,
+       Reading<kReading, &ReadNotes<&ReadMidiNameDocument>>(), &WriteMidiNameDocument, kMidiNameDocumentHolds,
        "MIDI name document (.midnam)", "MIDI name document (*.midnam)", "*.midnam",
        "Save a MIDI name document..."},
       {DrumMapFormat::kReaperNoteNames, "reaper", "REAPER note names", "txt", "REAPER note names",
@@ -108,8 +135,8 @@ constexpr std::array<FormatRow, kFormatCount> FormatRows() {
        "a text file whose first line that is not empty is a comment (# or //), or whose every line that is "
        "not empty is a note number 0-127, blanks and a name (or a comment or a CC line), or most of them",
        "REAPER's first comment line", Reading<kReading, &ReadNotes<&ReadReaperNoteNames>>(),
-       &WriteReaperNoteNames, kNamesOnly, "REAPER note names (.txt)", "REAPER note names (*.txt)", "*.txt",
-       "Save REAPER note names..."},
+       &WriteReaperNoteNames, kReaperNoteNamesHolds, "REAPER note names (.txt)", "REAPER note names (*.txt)",
+       "*.txt", "Save REAPER note names..."},
       {DrumMapFormat::kPitchList, "pitchlist", "a Studio One pitch list", "pitchlist", "pitch list",
        Detection::kXmlRoot, "Music.PitchNameList", nullptr, nullptr, "the pitch list's title",
        Reading<kReading, &ReadNotes<&ReadPitchList>>(), &WritePitchList, kPitchListHolds,
@@ -123,7 +150,7 @@ constexpr std::array<FormatRow, kFormatCount> FormatRows() {
        "text whose every line holds a TAB, semicolon or comma and where a column holds notes, or whose "
        "rows are of one width",
        nullptr, Reading<kReading, &ReadNotes<&ReadNoteTable>>(), ConverterOnly<kReading, &WriteNoteTable>(),
-       kNamesOnly, nullptr, nullptr, nullptr, nullptr},
+       kTableHolds, nullptr, nullptr, nullptr, nullptr},
       {DrumMapFormat::kInstrumentDefinitions, "ins", "Cakewalk instrument definitions", "ins",
        "Cakewalk instrument definitions", Detection::kText, nullptr,
        Reading<kReading, &LooksLikeInstrumentDefinitions>(),

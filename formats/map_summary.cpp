@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "codec/printable_text.h"
 #include "model/kit_pieces.h"
 #include "model/note_name.h"
 
@@ -20,10 +21,14 @@ std::string Colour(std::uint32_t argb) {
 
 std::string Channel(int channel) { return channel == kTrackChannel ? "track" : std::to_string(channel + 1); }
 
+// Text of the input, for a terminal: its control characters as \xNN, as
+// drummap-export's messages show them.
+std::string Shown(const std::string& text) { return EscapedControls(text, false); }
+
 std::string Joined(const std::vector<std::string>& names, const std::string& read) {
   std::string text;
   for (const std::string& name : names)
-    text += (text.empty() ? "" : ", ") + name + (name == read ? " (read)" : "");
+    text += (text.empty() ? "" : ", ") + Shown(name) + (name == read ? " (read)" : "");
   return text;
 }
 
@@ -70,7 +75,7 @@ std::string MapSummary(const ReadResult& read, std::int32_t octaveOfNote60) {
   const DrumMap& map = read.map;
   std::string text =
       "format: " + std::string(read.format->commandLineName) + " (" + read.format->description + ")\n";
-  text += "title: " + (map.name.empty() ? std::string("(none)") : map.nameToUtf8(map.name)) + "\n";
+  text += "title: " + (map.name.empty() ? std::string("(none)") : Shown(map.nameToUtf8(map.name))) + "\n";
   if (!map.source.models.empty()) text += "models: " + Joined(map.source.models, "") + "\n";
   if (!map.source.lists.empty())
     text += "note-name lists: " + Joined(map.source.lists, map.source.list) + "\n";
@@ -80,8 +85,12 @@ std::string MapSummary(const ReadResult& read, std::int32_t octaveOfNote60) {
   return text + TableText(table);
 }
 
-std::string TableText(const TextTable& table) {
-  if (table.rows.empty()) return std::string();
+std::string TableText(const TextTable& shownTable) {
+  if (shownTable.rows.empty()) return std::string();
+  // A name's control characters are never sent to the terminal.
+  TextTable table = shownTable;
+  for (std::vector<std::string>& row : table.rows)
+    for (std::string& cell : row) cell = Shown(cell);
   // Columns as wide as their widest cell, in characters.
   auto width = [](const std::string& cell) {
     return static_cast<std::size_t>(std::count_if(
@@ -108,10 +117,8 @@ std::string TableText(const TextTable& table) {
 std::string NoNoteNames(const ReadResult& read) {
   for (const MapNote& note : read.map.notes)
     if (IsNamed(note)) return std::string();
-  const bool kit = read.format->format == DrumMapFormat::kKit;
   std::string reason = std::string("no note names: read as ") + read.format->description;
   if (!read.map.source.found.empty()) reason += ", found " + read.map.source.found;
-  // Only text that is not a kit's may be a kit read as something else.
-  if (!kit && read.format->detection == Detection::kText) reason += "; if it is a kit, give --from kit";
+  if (read.mayBeAKit) reason += "; if it is a kit, give --from kit";
   return reason;
 }

@@ -21,7 +21,9 @@ struct TextTable {
 TextTable NamedNoteTable(const ReadResult& read, std::int32_t octaveOfNote60);
 
 // The lines --show prints for one input: "format: ...", "title: ...",
-// models and lists where the document has them, the table.
+// models and lists where the document has them, the table. The input's
+// text (title, models, lists, names) has its control characters shown as
+// \xNN, so that a name cannot clear or colour the terminal.
 std::string MapSummary(const ReadResult& read, std::int32_t octaveOfNote60);
 
 // The table as --show prints it: a line of headings, a line a row, each

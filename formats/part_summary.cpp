@@ -1,5 +1,6 @@
 #include "formats/part_summary.h"
 
+#include "codec/printable_text.h"
 #include "model/kit_pieces.h"
 #include "model/note_name.h"
 
@@ -66,8 +67,10 @@ bool PartSummary(std::string_view bytes, int channel, const DrumMap& from, const
   MidiFile file;
   if (!ReadMidiFile(bytes, file, reason)) return false;
   text = FileWords(file) + "\n";
-  text += "remap from: " + names.from + "\n";
-  if (moves != nullptr) text += "remap to: " + names.to + "\n";
+  // The maps' names and the report's lines as the table's cells: no
+  // control byte reaches the terminal.
+  text += "remap from: " + EscapedControls(names.from, false) + "\n";
+  if (moves != nullptr) text += "remap to: " + EscapedControls(names.to, false) + "\n";
   const TextTable table = PartNoteTable(file, channel, from, moves, octaveOfNote60);
   std::size_t events = 0;
   for (const NoteEvent& event : file.notes) events += channel == kAllChannels || event.channel == channel;
@@ -82,6 +85,6 @@ bool PartSummary(std::string_view bytes, int channel, const DrumMap& from, const
   // What moving it does.
   MovedPart part;
   if (!MovePart(bytes, std::string(), *moves, channel, part, reason)) return false;
-  for (const std::string& line : part.report) text += line + "\n";
+  for (const std::string& line : part.report) text += EscapedControls(line, false) + "\n";
   return true;
 }

@@ -48,6 +48,15 @@ enum class NotePrefix {
   kBare,       // "C0Kick" (the binary drum map)
 };
 
+// Where the map's name comes from, for the losses of a title: a format
+// that holds none loses only a name the input gave.
+enum class MapNameFrom {
+  kNone,         // a map made in memory (the wizard's, a test's)
+  kInput,        // the input's own (a title, a list's or a model's name)
+  kCommandLine,  // --name, or a kit's default
+  kFileName,     // the input's file name, for an input that names no map
+};
+
 // What a document offers besides the map read: a MIDI name document's
 // models and note-name lists, and the list read.
 struct MapSource {
@@ -57,6 +66,14 @@ struct MapSource {
   // What the reader found besides names ("3 CC lines, 1 comment line"), for
   // the message about a file that names no note.
   std::string found;
+  MapNameFrom nameFrom = MapNameFrom::kNone;
+  // The reader found the file to be of its format beyond doubt (an .ins
+  // with its sections): a refusal then is about what the file holds, and
+  // no other kind of file is suggested.
+  bool wellFormed = false;
+  // What reading changed, one line for each kind ("2 names are cut to 254
+  // bytes"): losses, which --strict refuses as it refuses those of writing.
+  std::vector<std::string> losses;
 };
 
 struct DrumMap {

@@ -1,8 +1,10 @@
 #include "model/map_losses.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "codec/lines.h"
+#include "model/name_text.h"
 #include "model/note_name.h"
 
 namespace {
@@ -61,12 +63,49 @@ std::vector<std::string> LossesWriting(const DrumMap& map, const FormatHolds& ho
                      (colours == 1 ? " is" : " are") + " not carried over");
   if (map.order && options.moveEmptyPadsToEnd && !holds.order)
     losses.push_back("the order of the list is not carried over");
-  if (cut > 0)
-    losses.push_back(std::to_string(cut) + (cut == 1 ? " name is" : " names are") + " cut to " +
-                     std::to_string(holds.nameBytes) + " bytes");
+  if (cut > 0) losses.push_back(CutNamesLoss(static_cast<std::size_t>(cut), holds.nameBytes));
+  // "Untitled" is the default name, no name of the map's own.
+  if (!holds.title && map.source.nameFrom == MapNameFrom::kInput && !map.name.empty() && map.name != "Untitled")
+    losses.push_back("the map's name is not carried over");
+  if (!holds.namesAsBytes)
+    if (std::string loss = EightBitNamesLoss(map); !loss.empty()) losses.push_back(std::move(loss));
   if (holds.ownLosses != nullptr)
     for (std::string& loss : holds.ownLosses(map, options)) losses.push_back(std::move(loss));
   return losses;
+}
+
+std::string CutNamesLoss(std::size_t names, std::size_t bytes) {
+  return std::to_string(names) + (names == 1 ? " name is" : " names are") + " cut to " +
+         std::to_string(bytes) + " bytes";
+}
+
+std::string ReplacedOnReadingLoss(std::size_t names) {
+  return "control characters (or U+FFFE, U+FFFF) are replaced in " + std::to_string(names) +
+         (names == 1 ? " name" : " names");
+}
+
+std::string EightBitNamesLoss(const DrumMap& map) {
+  if (map.namesToUtf8 != &Windows1252ToUtf8) return std::string();
+  int notUtf8 = -1;
+  std::size_t changed = 0;
+  const std::string* example = nullptr;
+  for (int number = 0; number < kNoteCount; ++number) {
+    const std::string& name = map.notes[static_cast<std::size_t>(number)].name;
+    if (!IsValidUtf8(name)) {
+      if (notUtf8 < 0) notUtf8 = number;
+    } else if (std::any_of(name.begin(), name.end(),
+                           [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
+      if (changed++ == 0) example = &name;
+    }
+  }
+  if (notUtf8 < 0 || changed == 0) return std::string();
+  const auto quoted = [](const std::string& text) {
+    return "\"" + (text.size() > 40 ? CutText(text, 40) + "..." : text) + "\"";
+  };
+  return "the name of note " + std::to_string(notUtf8) +
+         " is not UTF-8, so every name is read as Windows-1252: " + std::to_string(changed) +
+         (changed == 1 ? " name written in UTF-8 reads " : " names written in UTF-8 read ") + "otherwise (" +
+         quoted(*example) + " as " + quoted(Windows1252ToUtf8(*example)) + ")";
 }
 
 std::string ReplacedCharactersLoss(std::size_t names) {

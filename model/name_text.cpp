@@ -25,6 +25,26 @@ std::string OneLineName(const std::string& name) {
   return std::string(TrimBlanks(line));
 }
 
+bool OneLineNameReplaces(const std::string& name) {
+  const auto endsGo = [](char c) { return static_cast<unsigned char>(c) <= 0x20 || c == 0x7F; };
+  std::size_t first = 0, last = name.size();
+  while (first < last && endsGo(name[first])) ++first;
+  while (last > first && endsGo(name[last - 1])) --last;
+  for (std::size_t i = first; i < last; ++i)
+    if (static_cast<unsigned char>(name[i]) < 0x20 || name[i] == 0x7F) return true;
+  const std::string_view inside(name.data() + first, last - first);
+  if (inside.find("\xEF\xBF") == std::string_view::npos || !IsValidUtf8(name)) return false;
+  for (std::size_t i = 0; i + 2 < inside.size(); ++i)
+    if (inside.compare(i, 2, "\xEF\xBF") == 0 && (inside[i + 2] == '\xBE' || inside[i + 2] == '\xBF'))
+      return true;
+  return false;
+}
+
+bool IsWebAddress(std::string_view title) {
+  return (title.substr(0, 7) == "http://" || title.substr(0, 8) == "https://") &&
+         title.find_first_of(" \t") == std::string_view::npos;
+}
+
 std::string_view FileStem(std::string_view path) {
   const std::size_t slash = path.find_last_of("/\\");
   if (slash != std::string_view::npos) path.remove_prefix(slash + 1);

@@ -2,6 +2,7 @@
 
 #include "codec/lines.h"
 #include "model/drum_map_order.h"
+#include "model/map_losses.h"
 #include "model/name_text.h"
 #include "model/note_name.h"
 
@@ -73,7 +74,7 @@ DrumMap NotesToMap(const DrumMapInput& input, const ReadOptions& options,
                    std::vector<std::string>& warnings) {
   DrumMap map;
   warnings.insert(warnings.end(), input.warnings.begin(), input.warnings.end());
-  std::size_t twice = 0;
+  std::size_t twice = 0, cut = 0, replaced = 0;
   bool named[kNoteCount] = {};
   bool placed[kNoteCount] = {};
   for (const InputNote& entry : input.notes) {
@@ -84,6 +85,7 @@ DrumMap NotesToMap(const DrumMapInput& input, const ReadOptions& options,
     if (!prefix.empty() && name.compare(0, prefix.size(), prefix) == 0)
       name = std::string(TrimBlanks(std::string_view(name).substr(prefix.size())));
     // Cut, and without the blank a cut may leave at the end.
+    const bool cutHere = name.size() > kNameMaxBytes;
     name = OneLineName(CutText(name, kNameMaxBytes));
     if (IsPlaceholder(name)) name.clear();
     MapNote& note = map.notes[entry.note];
@@ -99,6 +101,8 @@ DrumMap NotesToMap(const DrumMapInput& input, const ReadOptions& options,
     if (!name.empty()) {
       named[entry.note] = true;
       note.name = name;
+      cut += cutHere ? 1 : 0;
+      replaced += OneLineNameReplaces(entry.name) ? 1 : 0;
     }
     note.settings = entry.settings;
     note.colour = entry.colour;
@@ -107,8 +111,16 @@ DrumMap NotesToMap(const DrumMapInput& input, const ReadOptions& options,
   if (twice > kWarningsOfAKind)
     warnings.push_back("... and " + std::to_string(twice - kWarningsOfAKind) +
                        " more names of notes named before");
-  map.name = OneLineName(CutText(OneLineName(input.mapName), kMapNameMaxBytes));
+  const std::string mapName = OneLineName(input.mapName);
+  map.name = OneLineName(CutText(mapName, kMapNameMaxBytes));
   KeepOrder(input, map);
   map.source = input.source;
+  if (!map.name.empty()) map.source.nameFrom = MapNameFrom::kInput;
+  // What reading changed: each a loss, said once with a count.
+  replaced += OneLineNameReplaces(input.mapName) ? 1 : 0;
+  if (replaced > 0) map.source.losses.push_back(ReplacedOnReadingLoss(replaced));
+  if (cut > 0) map.source.losses.push_back(CutNamesLoss(cut, kNameMaxBytes));
+  if (mapName.size() > kMapNameMaxBytes)
+    map.source.losses.push_back("the map's name is cut to " + std::to_string(kMapNameMaxBytes) + " bytes");
   return map;
 }

@@ -17,7 +17,9 @@
 // input's prefix style ("[C0]" or "C0" for note 24, with `octaveOfNote60`)
 // loses it; any other prefix stays. Names are cut to 254 bytes and the
 // map's name to 55, UTF-8 on a whole character. Of a note named twice the
-// first name counts, with a warning (one line for standard error). An order
+// first name counts, with a warning (one line for standard error). Names
+// cut, and characters replaced inside a name, are losses
+// (map.source.losses, one line a kind). An order
 // that is the format's default order for these names is dropped, so the
 // writers form theirs.
 DrumMap NotesToMap(const DrumMapInput& input, const ReadOptions& options, std::vector<std::string>& warnings);

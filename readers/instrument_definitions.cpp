@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <set>
+#include <unordered_set>
 #include <vector>
 
+#include "codec/case_fold.h"
 #include "codec/lines.h"
 #include "codec/utf8_conversion.h"
+#include "model/name_text.h"
+#include "model/notes_to_map.h"
 #include "model/warnings_of_a_kind.h"
 
 namespace {
@@ -160,17 +164,39 @@ Choice DrumList(const std::vector<const List*>& instruments, const ListIndex& no
   return choice;
 }
 
-std::string Joined(const std::vector<std::string>& names) {
-  std::string text;
-  for (const std::string& name : names) text += (text.empty() ? "" : ", ") + name;
-  return text;
+// A list's name (UTF-8) for a message: at most 60 bytes of it.
+std::string Quoted(const std::string& name) {
+  return "'" + (name.size() > 60 ? CutText(name, 60) + "..." : name) + "'";
+}
+
+// How many lists of the file the drum instruments' keys name, through one
+// look at each key.
+std::size_t DrumListsUsed(const std::vector<const List*>& instruments, const ListIndex& noteLists) {
+  std::unordered_set<const List*> used;
+  for (const List* instrument : instruments) {
+    if (std::none_of(instrument->entries.begin(), instrument->entries.end(),
+                     [](const Entry& e) { return IsIndexed(e.key, "Drum") && e.value == "1"; }))
+      continue;
+    for (const Entry& entry : instrument->entries)
+      if (IsIndexed(entry.key, "Key") && !IsNumberedList(entry.value))
+        if (const List* list = noteLists.Named(entry.value)) used.insert(list);
+  }
+  return used.size();
 }
 
 // The names of `list` with those of the lists it is based on, its own lines
 // first: a note named by a list and by its base keeps the list's name.
-void AddNames(const List& chosen, const ListIndex& noteLists, Utf8Conversion toUtf8, DrumMapInput& map) {
+// Returns how many lists were read.
+std::size_t AddNames(const List& chosen, const ListIndex& noteLists, Utf8Conversion toUtf8,
+                     DrumMapInput& map) {
   WarningsOfAKind noBase("BasedOn= lines naming no note-name list of the file");
   WarningsOfAKind noNote("lines skipped whose key is not a note number 0-127");
+  WarningsOfAKind hiding("empty entries that hide a base list's name");
+  // A note whose entries so far are all empty ("36="), and the first of
+  // them: a base list's name for it is hidden, which is said.
+  int emptyLine[kNoteCount] = {};
+  bool named[kNoteCount] = {};
+  const List* emptyIn[kNoteCount] = {};
   std::set<const List*> seen;
   for (const List* list = &chosen; list != nullptr && seen.insert(list).second;) {
     const List* base = nullptr;
@@ -190,7 +216,19 @@ void AddNames(const List& chosen, const ListIndex& noteLists, Utf8Conversion toU
         continue;
       }
       // A base's name for a note the list names itself is no second name.
-      if (list != &chosen && map.entries[note] > 0) continue;
+      if (list != &chosen && map.entries[note] > 0) {
+        if (!named[note] && !entry.value.empty() && hiding.Count())
+          map.warnings.push_back(Line(emptyLine[note]) + ": note " + std::to_string(note) + " is empty in " +
+                                 Quoted(toUtf8(emptyIn[note]->name)) + ", which hides the name \"" +
+                                 CutText(toUtf8(entry.value), 60) + "\" of its base list " +
+                                 Quoted(toUtf8(list->name)));
+        continue;
+      }
+      named[note] = named[note] || !entry.value.empty();
+      if (entry.value.empty() && emptyLine[note] == 0) {
+        emptyLine[note] = entry.line;
+        emptyIn[note] = list;
+      }
       map.Add({note, toUtf8(entry.value), {}, std::nullopt});
     }
     if (base != nullptr && seen.count(base) != 0)
@@ -199,6 +237,8 @@ void AddNames(const List& chosen, const ListIndex& noteLists, Utf8Conversion toU
   }
   noBase.Close(map.warnings);
   noNote.Close(map.warnings);
+  hiding.Close(map.warnings);
+  return seen.size();
 }
 
 }  // namespace
@@ -234,6 +274,7 @@ bool ReadInstrumentDefinitions(std::string_view text, const ReadOptions& options
         "Definitions section";
     return false;
   }
+  map.source.wellFormed = true;
   // Cakewalk reads the file in the ANSI code page; a UTF-8 byte-order mark
   // says it is UTF-8. Names go on in UTF-8 either way.
   const Utf8Conversion toUtf8 = text.substr(0, 3) == "\xEF\xBB\xBF" ? &Utf8AsIs : &Windows1252ToUtf8;
@@ -250,15 +291,21 @@ bool ReadInstrumentDefinitions(std::string_view text, const ReadOptions& options
   if (!options.list.empty()) {
     for (std::size_t i = 0; i < noteLists.size() && chosen == nullptr; ++i)
       if (listNames[i] == options.list) chosen = noteLists[i];
+    // As Cakewalk, case aside: in every script, not only in ASCII.
+    const std::string wanted = FoldedCase(options.list);
     for (std::size_t i = 0; i < noteLists.size() && chosen == nullptr; ++i)
-      if (SameText(listNames[i], options.list)) chosen = noteLists[i];
+      if (FoldedCase(listNames[i]) == wanted) chosen = noteLists[i];
     if (chosen == nullptr) {
       reason = "no note-name list '" + options.list + "' in the file" +
                (map.source.lists.empty() ? std::string(" (it has none)")
-                                         : " (lists: " + Joined(map.source.lists) + ")");
+                                         : " (lists: " + JoinedNames(map.source.lists) + ")");
       return false;
     }
-  } else {
+  }
+  // Which list was taken, where the file offers others: said once, with
+  // how to read another (as for a MIDI name document).
+  std::string which;
+  if (options.list.empty()) {
     const Choice drums = DrumList(instruments, index);
     chosen = drums.list;
     if (chosen == nullptr && !drums.missing.empty() && noteLists.empty()) {
@@ -281,11 +328,21 @@ bool ReadInstrumentDefinitions(std::string_view text, const ReadOptions& options
                                           std::string(drums.missing.substr(0, 60)) + "' is not in the file") +
                                "; the first note-name list, '" + std::string(chosen->name) +
                                "', is read (--list picks another)");
+      else
+        which = std::to_string(map.source.lists.size()) + " note-name lists; " +
+                Quoted(toUtf8(chosen->name)) + ", the first, is read";
+    } else if (const std::size_t used = DrumListsUsed(instruments, index); used > 1) {
+      which = "the drum instruments use " + std::to_string(used) + " note-name lists; " +
+              Quoted(toUtf8(chosen->name)) + ", the first drum instrument's (" +
+              Quoted(toUtf8(drums.instrument->name)) + "), is read";
     }
   }
   map.mapName = toUtf8(chosen->name);
   map.source.list = map.mapName;
-  AddNames(*chosen, index, toUtf8, map);
+  // A file of one list and the lists it is based on offers no other.
+  const std::size_t read = AddNames(*chosen, index, toUtf8, map);
+  if (!which.empty() && map.source.lists.size() > read)
+    map.warnings.push_back(which + " (--show lists them, --list NAME reads another)");
   map.source.found = "the list '" + toUtf8(chosen->name.substr(0, 60)) + "' names no note";
   return true;
 }

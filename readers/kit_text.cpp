@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "codec/lines.h"
+#include "model/map_losses.h"
+#include "model/name_text.h"
 
 namespace {
 
@@ -66,6 +68,13 @@ std::size_t KitTextEnd(std::string_view text) {
   return at < text.size() ? at + 1 : std::string_view::npos;
 }
 
+bool ReadsAsKit(std::string_view bytes) {
+  if (bytes.size() > kKitFileMaxBytes) return false;
+  std::vector<std::string> names;
+  std::string reason;
+  return ParseKitText(std::string(bytes), names, reason);
+}
+
 Utf8Conversion KitTextConversion(const std::vector<std::string>& names) {
   // Line breaks are ASCII and never part of a character, so the whole text
   // is valid exactly when each of its lines is.
@@ -78,10 +87,17 @@ bool ReadKitText(std::string_view bytes, const ReadOptions&, DrumMap& map, std::
                  std::string& reason) {
   std::vector<std::string> names;
   if (!ParseKitText(std::string(bytes), names, reason)) return false;
+  // A pad holds 254 bytes, as the wizard's does. A kit read as UTF-8 (every
+  // name valid UTF-8 before the cut) keeps whole characters: the cut ends
+  // at the last one that fits, so that the kit stays UTF-8.
+  const bool utf8 = KitTextConversion(names) == &Utf8AsIs;
   int empty = 0;
+  std::size_t cut = 0;
   for (std::string& name : names) {
-    // A pad holds 254 bytes, as the wizard's does.
-    if (name.size() > kNameMaxBytes) name.resize(kNameMaxBytes);
+    if (name.size() > kNameMaxBytes) {
+      name = utf8 ? CutText(name, kNameMaxBytes) : name.substr(0, kNameMaxBytes);
+      ++cut;
+    }
     if (IsPlaceholder(name)) {
       name.clear();
       ++empty;
@@ -89,5 +105,6 @@ bool ReadKitText(std::string_view bytes, const ReadOptions&, DrumMap& map, std::
   }
   map = MapFromPads(names);
   map.source.found = std::to_string(empty) + " empty pads";
+  if (cut > 0) map.source.losses.push_back(CutNamesLoss(cut, kNameMaxBytes));
   return true;
 }

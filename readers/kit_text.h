@@ -34,6 +34,10 @@ std::size_t KitTextEnd(std::string_view text);
 // Names are returned whole; the caller cuts them to 254 bytes.
 bool ParseKitText(const std::string& text, std::vector<std::string>& names, std::string& reason);
 
+// Whether the bytes read as a kit (ParseKitText takes them): the hint "give
+// --from kit" helps only then.
+bool ReadsAsKit(std::string_view bytes);
+
 // How the kit's names become UTF-8 for the note-name formats: a kit whose
 // text is valid UTF-8 is taken as it is, any other kit as Windows-1252, the
 // drum sampler's usual code page. The map name goes the same way.

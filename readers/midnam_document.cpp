@@ -82,16 +82,6 @@ void CollectLists(const XmlElement& parent, std::vector<std::string>& lists, std
   }
 }
 
-// "a, b, c", held to about 200 bytes.
-std::string Joined(const std::vector<std::string>& names) {
-  std::string text;
-  for (const std::string& name : names) {
-    if (text.size() > 200) return text + ", ...";
-    text += (text.empty() ? "" : ", ") + name;
-  }
-  return text;
-}
-
 }  // namespace
 
 bool ReadMidiNameDocument(const XmlElement& root, const ReadOptions& options, DrumMapInput& map,
@@ -120,7 +110,7 @@ bool ReadMidiNameDocument(const XmlElement& root, const ReadOptions& options, Dr
   if (device == nullptr && !options.model.empty()) {
     reason = "no model '" + options.model + "' in the document" +
              (map.source.models.empty() ? std::string(" (it names none)")
-                                        : " (models: " + Joined(map.source.models) + ")");
+                                        : " (models: " + JoinedNames(map.source.models) + ")");
     return false;
   }
   if (device == nullptr) device = &root;
@@ -131,7 +121,7 @@ bool ReadMidiNameDocument(const XmlElement& root, const ReadOptions& options, Dr
     if (list == nullptr) {
       reason = "no note-name list '" + options.list + "' in the document" +
                (map.source.lists.empty() ? std::string(" (it has none)")
-                                         : " (lists: " + Joined(map.source.lists) + ")");
+                                         : " (lists: " + JoinedNames(map.source.lists) + ")");
       return false;
     }
     map.mapName = options.list;

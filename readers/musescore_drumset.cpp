@@ -121,6 +121,22 @@ void LeaveOut(DrumMapInput& map, const XmlElement& element, const std::string& w
 
 std::string NumberText(const XmlElement& element) { return Cut(TrimBlanks(element.text), 20); }
 
+// A drum's pitch as MuseScore reads it (Qt's toInt): blanks around it and
+// a leading '+' allowed.
+bool PitchOf(const XmlElement& drum, int& note, std::string& reason) {
+  if (const std::string* text = drum.Attribute("pitch")) {
+    std::string_view number = TrimBlanks(*text);
+    if (!number.empty() && number[0] == '+') number.remove_prefix(1);
+    if (ParseBoundedInt(number, 0, kNoteCount - 1, note)) return true;
+  }
+  return NoteNumberAttribute(drum, "pitch", "a drum", note, reason);
+}
+
+// A drum's name for a warning, or nothing.
+std::string NameOf(const Drum& drum) {
+  return drum.name == nullptr ? std::string() : Cut(TrimBlanks(drum.name->text), 40);
+}
+
 }  // namespace
 
 bool ReadMuseScoreDrumset(std::string_view bytes, const ReadOptions&, DrumMapInput& map,
@@ -132,12 +148,23 @@ bool ReadMuseScoreDrumset(std::string_view bytes, const ReadOptions&, DrumMapInp
     return false;
   UnknownHeads unknownHeads;
   int unnamed = 0;
+  // As MuseScore reads a drumset, the last of a kind counts: within a drum,
+  // and across drums on one pitch, whose parts replace those given before.
+  Drum drums[kNoteCount];
+  int firstLine[kNoteCount] = {};
+  std::vector<int> pitches;  // in the order first met
+  std::size_t again = 0;
   for (const XmlElement& element : root.children) {
     if (element.name != "Drum") continue;
     int note;
-    if (!NoteNumberAttribute(element, "pitch", "a drum", note, reason)) return false;
-    // As MuseScore reads a drum, the last of a kind counts.
-    Drum drum;
+    if (!PitchOf(element, note, reason)) return false;
+    Drum& drum = drums[note];
+    const std::string before = NameOf(drum);
+    const bool repeated = firstLine[note] != 0;
+    if (!repeated) {
+      firstLine[note] = element.line;
+      pitches.push_back(note);
+    }
     for (const XmlElement& child : element.children) {
       if (child.name == "name")
         drum.name = &child;
@@ -148,6 +175,21 @@ bool ReadMuseScoreDrumset(std::string_view bytes, const ReadOptions&, DrumMapInp
       else if (child.name == "voice")
         drum.voice = &child;
     }
+    if (repeated && ++again <= kWarningsOfAKind) {
+      const std::string after = NameOf(drum);
+      map.warnings.push_back("XML line " + std::to_string(element.line) + ": pitch " + std::to_string(note) +
+                             " has a drum already (XML line " + std::to_string(firstLine[note]) +
+                             "); as in MuseScore, what this one gives replaces it" +
+                             (after == before  ? std::string()
+                              : before.empty() ? " (named \"" + after + "\")"
+                                               : " (\"" + after + "\" for \"" + before + "\")"));
+    }
+  }
+  if (again > kWarningsOfAKind)
+    map.warnings.push_back("... and " + std::to_string(again - kWarningsOfAKind) +
+                           " more drums on a pitch that has one");
+  for (const int note : pitches) {
+    const Drum& drum = drums[note];
     // A drum without a name is none to MuseScore, whatever else it holds.
     if (drum.name == nullptr || TrimBlanks(drum.name->text).empty()) {
       ++unnamed;

@@ -182,9 +182,7 @@ std::string Title(std::string_view bytes) {
   std::size_t end = at;
   while (end < bytes.size() && !IsLineEnd(bytes[end])) ++end;
   const std::string_view title = TrimBlanks(bytes.substr(at + 2, end - at - 2));
-  const bool address = (title.substr(0, 7) == "http://" || title.substr(0, 8) == "https://") &&
-                       title.find_first_of(" \t") == std::string_view::npos;
-  if (IsGenericTitle(title) || address) return {};
+  if (IsGenericTitle(title) || IsWebAddress(title)) return {};
   return std::string(title);
 }
 
@@ -192,6 +190,9 @@ std::string Title(std::string_view bytes) {
 class Scanner {
  public:
   Scanner(std::string_view text, DrumMapInput& map) : text_(text), map_(map) {}
+
+  // Whether a header, #define or #include was met.
+  bool HeldSfz() const { return headers_ > 0 || defineLines_ > 0 || includes_ > 0; }
 
   bool Scan(std::string& reason) {
     while (true) {
@@ -452,7 +453,11 @@ bool ReadSfzKeyLabels(std::string_view bytes, const ReadOptions&, DrumMapInput& 
     return false;
   }
   Scanner scanner(bytes, map);
-  if (!scanner.Scan(reason)) return false;
+  const bool scanned = scanner.Scan(reason);
+  // A header or a directive is SFZ beyond doubt; a kit may begin like an
+  // opcode ("kick=big").
+  map.source.wellFormed = scanner.HeldSfz();
+  if (!scanned) return false;
   map.mapName = Title(bytes);
   map.warnings = std::move(scanner.warnings).Lines();
   map.source.found = scanner.Found();

@@ -20,6 +20,7 @@
 #include "formats/output_name.h"
 #include "formats/piece_arrangement.h"
 #include "model/general_midi_percussion.h"
+#include "model/map_losses.h"
 #include "model/name_text.h"
 
 namespace {
@@ -142,6 +143,11 @@ std::string Refusal(const std::string& reason) {
 bool ReadForWriting(std::string_view bytes, const WebOptions& options, const std::string& stem,
                     ReadResult& read, std::string& reason) {
   if (!ReadMapBytes(bytes, options.input, read, reason)) return false;
+  if (options.strict && !read.losses.empty()) {
+    reason = "--strict: " + read.losses.front() + "; nothing is written";
+    return false;
+  }
+  read.warnings.insert(read.warnings.end(), read.losses.begin(), read.losses.end());
   if (options.fillGeneralMidi) FillEmptyNotesWithGeneralMidiNames(read.map);
   const std::string noNames = NoNoteNames(read);
   if (!noNames.empty() && HoldsNothing(read.map)) {
@@ -188,7 +194,9 @@ char* dm_inspect(const std::uint8_t* bytes, int size, const char* optionsText) {
   ReadResult read;
   const std::string_view input(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(size));
   if (!ReadMapBytes(input, options.input, read, reason)) return Handed(Refusal(reason));
-  const TextTable table = NamedNoteTable(read, options.octave);
+  read.warnings.insert(read.warnings.end(), read.losses.begin(), read.losses.end());
+  if (const std::string loss = EightBitNamesLoss(read.map); !loss.empty()) read.warnings.push_back(loss);
+  const TextTable table = NamedTextTable(read, options.octave);
   std::string out = "{\"ok\":true,\"format\":";
   AppendJsonString(out, read.format->commandLineName);
   out += ",\"description\":";

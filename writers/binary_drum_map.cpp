@@ -7,6 +7,7 @@
 
 #include "codec/binary_drum_map_layout.h"
 #include "model/drum_map_order.h"
+#include "model/name_text.h"
 #include "model/note_name.h"
 
 namespace {
@@ -30,8 +31,12 @@ void FillNameField(char* field, const DrumMap& map, const WriteOptions& options,
     FormatNoteName(text, note, options.octaveOfNote60);
     length = std::strlen(text);
   }
-  for (std::size_t i = 0; length < kBinaryNameFieldWidth && i < name.size() && name[i] != '\0'; ++i)
-    text[length++] = name[i];
+  // UTF-8 names (a kit read as UTF-8) are cut before a character, never
+  // inside one; 8-bit names byte for byte.
+  const std::string fits =
+      map.namesToUtf8 == &Utf8AsIs ? CutText(name, kBinaryNameFieldWidth - length) : name;
+  for (std::size_t i = 0; length < kBinaryNameFieldWidth && i < fits.size() && fits[i] != '\0'; ++i)
+    text[length++] = fits[i];
   std::memcpy(field, text, std::min<std::size_t>(length, kBinaryNameFieldWidth));
 }
 

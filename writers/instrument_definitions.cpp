@@ -1,10 +1,14 @@
 #include "writers/instrument_definitions.h"
 
+#include <string_view>
+
 #include "codec/utf8_conversion.h"
 #include "model/map_losses.h"
 #include "writers/note_list.h"
 
 namespace {
+
+constexpr char kNumberedTitlePrefix[] = "Drums ";
 
 // UTF-8 text in Windows-1252 as the file holds it; true when a character
 // was replaced.
@@ -14,12 +18,28 @@ bool AppendInCodePage(std::string& out, const std::string& utf8) {
   return Windows1252ToUtf8(text) != utf8;
 }
 
+// Whether Cakewalk may take a list's name for a range of numbers, as it
+// reads "Key[*,*]=0..127": one that begins with digits and "..".
+bool LooksNumbered(std::string_view name) {
+  std::size_t digits = 0;
+  while (digits < name.size() && name[digits] >= '0' && name[digits] <= '9') ++digits;
+  return digits > 0 && name.substr(digits, 2) == "..";
+}
+
+// The list's and the instrument's name: the title, with a word before it
+// where Cakewalk would take it for a range of numbers, so that the
+// instrument uses the list.
+std::string ListName(const std::string& title) {
+  return LooksNumbered(title) ? kNumberedTitlePrefix + title : title;
+}
+
 // The file, and how many of its names (the title counted) had a character
 // replaced.
 std::string Write(const DrumMap& map, const WriteOptions& options, std::size_t& replaced) {
   replaced = 0;
   std::string title;
   replaced += AppendInCodePage(title, NoteNamesTitle(map, options)) ? 1 : 0;
+  title = ListName(title);
   std::string out =
       "; " + title + ": drum note names for Cakewalk\r\n\r\n.Note Names\r\n\r\n[" + title + "]\r\n";
   for (const NamedNote& note : NamedNotes(map, options)) {
@@ -61,6 +81,13 @@ std::string WriteInstrumentDefinitions(const DrumMap& map, const WriteOptions& o
 std::vector<std::string> InstrumentDefinitionsLosses(const DrumMap& map, const WriteOptions& options) {
   std::size_t replaced;
   Write(map, options, replaced);
-  if (replaced == 0) return {};
-  return {ReplacedCharactersLoss(replaced)};
+  std::vector<std::string> losses;
+  if (replaced > 0) losses.push_back(ReplacedCharactersLoss(replaced));
+  const std::string title = InstrumentDefinitionsText(NoteNamesTitle(map, options));
+  if (LooksNumbered(title)) {
+    const std::string shown = Windows1252ToUtf8(title.substr(0, 40)) + (title.size() > 40 ? "..." : "");
+    losses.push_back("the title \"" + shown + "\" is written \"" + kNumberedTitlePrefix + shown +
+                     "\": Cakewalk takes a name that begins with a range of numbers for the range");
+  }
+  return losses;
 }

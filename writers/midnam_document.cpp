@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "codec/xml_escape.h"
+#include "model/map_losses.h"
 #include "writers/note_list.h"
 
 namespace {
@@ -68,4 +69,11 @@ std::string WriteMidiNameDocument(const DrumMap& map, const WriteOptions& option
   out += "  </MasterDeviceNames>\n";
   out += "</MIDINameDocument>\n";
   return out;
+}
+
+std::vector<std::string> MidiNameDocumentLosses(const DrumMap& map, const WriteOptions& options) {
+  const std::size_t replaced = NamesWithReplacedCharacters(
+      map, options, [](std::string_view text) { return XmlEscapingReplaces(text, true); }, true);
+  if (replaced == 0) return {};
+  return {ReplacedCharactersLoss(replaced)};
 }

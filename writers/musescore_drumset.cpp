@@ -4,6 +4,7 @@
 
 #include "codec/musescore_heads.h"
 #include "codec/xml_escape.h"
+#include "model/map_losses.h"
 #include "model/note_name.h"
 #include "writers/note_list.h"
 
@@ -113,5 +114,8 @@ std::vector<std::string> MuseScoreDrumsetLosses(const DrumMap& map, const WriteO
   if (unwritten > 0)
     losses.push_back("the settings of " + Notes(unwritten) +
                      " without a name are not carried over: the drumset holds named drums only");
+  const std::size_t replaced = NamesWithReplacedCharacters(
+      map, options, [](std::string_view text) { return XmlEscapingReplaces(text, true); }, false);
+  if (replaced > 0) losses.push_back(ReplacedCharactersLoss(replaced));
   return losses;
 }

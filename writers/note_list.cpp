@@ -1,5 +1,6 @@
 #include "writers/note_list.h"
 
+#include "codec/lines.h"
 #include "model/name_text.h"
 #include "model/note_name.h"
 
@@ -41,6 +42,37 @@ std::vector<NamedNote> ListedNotes(const DrumMap& map, const WriteOptions& optio
     for (int note = 0; note < kNoteCount; ++note) add(note);
   }
   return notes;
+}
+
+bool TitleIsLost(const DrumMap& map, const std::string& title, bool readAsNone) {
+  return readAsNone && !map.name.empty() && map.source.nameFrom != MapNameFrom::kFileName &&
+         title == NoteNameText(map.nameToUtf8(map.name));
+}
+
+std::string TitleNotReadBackLoss(const std::string& title, const char* why) {
+  const std::string shown = title.size() > 40 ? CutText(title, 40) + "..." : title;
+  return "the title \"" + shown + "\" is not read back: " + why + " names no map";
+}
+
+std::size_t NamesWithReplacedCharacters(const DrumMap& map, const WriteOptions& options,
+                                        bool (*replaces)(std::string_view text), bool title) {
+  // Blanks at the ends go by design; any other change is a replacement.
+  const auto changes = [replaces](const std::string& utf8, const std::string& written) {
+    return written != TrimBlanks(utf8) || replaces(written);
+  };
+  std::size_t names = 0;
+  for (const MapNote& note : map.notes) {
+    if (!IsNamed(note)) continue;
+    const std::string utf8 = map.namesToUtf8(note.name);
+    const std::string written = NoteNameText(utf8);
+    names += !written.empty() && changes(utf8, written) ? 1 : 0;
+  }
+  if (title && !map.name.empty()) {
+    const std::string utf8 = map.nameToUtf8(map.name);
+    const std::string written = NoteNameText(utf8);
+    names += written == NoteNamesTitle(map, options) && changes(utf8, written) ? 1 : 0;
+  }
+  return names;
 }
 
 std::string NoteNamesTitle(const DrumMap& map, const WriteOptions& options) {

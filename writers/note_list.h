@@ -28,3 +28,17 @@ std::vector<NamedNote> ListedNotes(const DrumMap& map, const WriteOptions& optio
 // stem, so that two kits exported under the default name into two files are
 // two models in Ardour. "Untitled" when neither gives a name.
 std::string NoteNamesTitle(const DrumMap& map, const WriteOptions& options);
+
+// How many names a note-name format writes with a character replaced: the
+// C1 controls, which NoteNameText makes U+FFFD in all of them, and what
+// `replaces` says the format replaces in a name's text (its escaping, its
+// line). With `title` the title counts too, when it is the map's name.
+// Whether the title, which the format's reader takes for none
+// (`readAsNone`), is the map's own name (not one made from a file's name):
+// reading the file back then loses it.
+bool TitleIsLost(const DrumMap& map, const std::string& title, bool readAsNone);
+// "the title "***" is not read back: WHY names no map".
+std::string TitleNotReadBackLoss(const std::string& title, const char* why);
+
+std::size_t NamesWithReplacedCharacters(const DrumMap& map, const WriteOptions& options,
+                                        bool (*replaces)(std::string_view text), bool title);

@@ -1,6 +1,7 @@
 #include "writers/pitch_list.h"
 
 #include "codec/xml_escape.h"
+#include "model/map_losses.h"
 #include "writers/note_list.h"
 
 namespace {
@@ -32,4 +33,11 @@ std::string WritePitchList(const DrumMap& map, const WriteOptions& options) {
   }
   out += "</Music.PitchNameList>\n";
   return out;
+}
+
+std::vector<std::string> PitchListLosses(const DrumMap& map, const WriteOptions& options) {
+  const std::size_t replaced = NamesWithReplacedCharacters(
+      map, options, [](std::string_view text) { return XmlEscapingReplaces(text, true); }, true);
+  if (replaced == 0) return {};
+  return {ReplacedCharactersLoss(replaced)};
 }

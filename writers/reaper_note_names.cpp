@@ -1,5 +1,8 @@
 #include "writers/reaper_note_names.h"
 
+#include <algorithm>
+
+#include "model/map_losses.h"
 #include "writers/note_list.h"
 
 std::string WriteReaperNoteNames(const DrumMap& map, const WriteOptions& options) {
@@ -13,4 +16,20 @@ std::string WriteReaperNoteNames(const DrumMap& map, const WriteOptions& options
     out += '\n';
   }
   return out;
+}
+
+std::vector<std::string> ReaperNoteNamesLosses(const DrumMap& map, const WriteOptions& options) {
+  std::vector<std::string> losses;
+  const std::size_t replaced = NamesWithReplacedCharacters(
+      map, options,
+      [](std::string_view text) {
+        return std::any_of(text.begin(), text.end(),
+                           [](char c) { return static_cast<unsigned char>(c) < 0x20; });
+      },
+      true);
+  if (replaced > 0) losses.push_back(ReplacedCharactersLoss(replaced));
+  if (const std::string title = NoteNamesTitle(map, options); TitleIsLost(map, title, IsGenericTitle(title)))
+    losses.push_back(
+        TitleNotReadBackLoss(title, "a comment without a letter or digit, or a program's header line,"));
+  return losses;
 }

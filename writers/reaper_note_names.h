@@ -4,7 +4,15 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "model/drum_map.h"
 
 std::string WriteReaperNoteNames(const DrumMap& map, const WriteOptions& options);
+
+// What the file cannot hold: the C1 controls (written as U+FFFD) and the
+// other control characters, TAB, CR and LF among them (spaces, that a name
+// keeps its line), in the names and the title; and a title that REAPER's
+// reader takes for none (one without a letter or digit, or a program's own
+// header line such as "MIDI note name map").
+std::vector<std::string> ReaperNoteNamesLosses(const DrumMap& map, const WriteOptions& options);

@@ -1,5 +1,6 @@
 #include "writers/sfz_key_labels.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "codec/lines.h"
@@ -61,9 +62,22 @@ std::string WriteSfzKeyLabels(const DrumMap& map, const WriteOptions& options) {
 }
 
 std::vector<std::string> SfzKeyLabelLosses(const DrumMap& map, const WriteOptions& options) {
-  std::size_t replaced = 0;
-  for (const NamedNote& note : NamedNotes(map, options))
-    replaced += SfzLabelValue(note.name) != note.name ? 1 : 0;
-  if (replaced == 0) return {};
-  return {ReplacedCharactersLoss(replaced)};
+  std::vector<std::string> losses;
+  std::size_t replaced = NamesWithReplacedCharacters(
+      map, options, [](std::string_view text) { return SfzLabelValue(text) != text; }, false);
+  // The title's comment line keeps every character but the control
+  // characters (spaces) and the C1 controls (U+FFFD).
+  const std::string title = NoteNamesTitle(map, options);
+  if (!map.name.empty() && title == NoteNameText(map.nameToUtf8(map.name)) &&
+      (title != TrimBlanks(map.nameToUtf8(map.name)) ||
+       std::any_of(title.begin(), title.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; })))
+    ++replaced;
+  if (replaced > 0) losses.push_back(ReplacedCharactersLoss(replaced));
+  std::string line;
+  AppendOnOneLine(line, title);
+  const std::string_view written = TrimBlanks(line);
+  if (TitleIsLost(map, title, IsGenericTitle(written) || IsWebAddress(written)))
+    losses.push_back(TitleNotReadBackLoss(
+        title, "a first comment without a letter or digit, a program's header line or a web address alone"));
+  return losses;
 }

@@ -4,6 +4,7 @@
 
 #include "codec/xml_escape.h"
 #include "model/drum_map_order.h"
+#include "model/map_losses.h"
 #include "model/note_name.h"
 
 namespace {
@@ -71,7 +72,19 @@ void PutName(std::string& out, const DrumMap& map, const WriteOptions& options, 
   out += "\"/>\r\n";
 }
 
+// Whether AppendText writes a character of `text` as a space.
+bool Replaces(const DrumMap& map, const std::string& text) {
+  return XmlEscapingReplaces(text, map.namesToUtf8 == &Utf8AsIs && IsValidUtf8(text));
+}
+
 }  // namespace
+
+std::vector<std::string> XmlDrumMapLosses(const DrumMap& map, const WriteOptions&) {
+  std::size_t replaced = Replaces(map, map.name) ? 1 : 0;
+  for (const MapNote& note : map.notes) replaced += Replaces(map, note.name) ? 1 : 0;
+  if (replaced == 0) return {};
+  return {ReplacedCharactersLoss(replaced)};
+}
 
 std::string WriteXmlDrumMap(const DrumMap& map, const WriteOptions& options) {
   std::string out;

@@ -114,7 +114,7 @@ TEST(DrumMapConversion, SeveralInputsIntoAFolder) {
 TEST(DrumMapConversion, EveryNoteIsKeptLossesAreSaidAndStrictRefuses) {
   test::TempDir dir;
   test::WriteBytes(dir.File("wide.txt"), "# Wide\n12 Low\n36 Kick\n36 Kick again\n127 High\n");
-  const std::string output = dir.File("wide.reaper");
+  const std::string output = dir.File("wide-reaper.txt");
   Result r = Export({"--format", "reaper", "-o", output, dir.File("wide.txt")});
   EXPECT_EQ(r.status, 0);
   const std::string input = dir.File("wide.txt");

@@ -393,10 +393,14 @@ TEST(ExportTarget, ProgramFailsWhenStandardOutputCannotBeWritten) {
 TEST(ExportTarget, FileSizeLimitIsAFailedWrite) {
   const ProgramResult probe = RunProgram({"prlimit", "--fsize=4096", "true"});
   if (!probe.started || probe.exitCode != 0) GTEST_SKIP() << "no prlimit here: " << probe.err;
-  for (const char* format : {"xml", "binary", "midnam"}) {
+  const struct {
+    const char* format;
+    const char* file;
+  } outputs[] = {{"xml", "map.drm"}, {"binary", "map.drm"}, {"midnam", "map.midnam"}};
+  for (const auto& [format, file] : outputs) {
     SCOPED_TRACE(format);
     test::TempDir dir;
-    const std::string target = dir.File("map.out");
+    const std::string target = dir.File(file);
     test::WriteBytes(target, kOldContent);
     const ProgramResult r =
         RunProgram({"prlimit", "--fsize=1000", ExportProgram(), "--format", format, "-o", target, Kit()});
@@ -408,7 +412,7 @@ TEST(ExportTarget, FileSizeLimitIsAFailedWrite) {
                                                             : "";
     EXPECT_EQ(r.err, cut + "drummap-export: " + Kit() + " -> " + target + ": " + SystemText(EFBIG) + "\n");
     EXPECT_EQ(test::ReadBytes(target), kOldContent);
-    EXPECT_EQ(dir.List(), std::vector<std::string>{"map.out"});
+    EXPECT_EQ(dir.List(), std::vector<std::string>{file});
   }
 }
 
@@ -441,9 +445,11 @@ TEST(ExportTarget, FullAndReadOnlyFileSystems) {
       {"full, binary",
        "\"$2\" --format binary -o \"$1/map.xml\" \"$3\" 2>&1; echo \"exit $?\"; ls -A \"$1\"; cat "
        "\"$1/map.xml\"",
-       "drummap-export: warning: " + Kit() + " -> " + mounted + "/map.xml: 25 names are cut to 11 bytes\n" +
-           "drummap-export: " + Kit() + " -> " + mounted + "/map.xml: " + SystemText(ENOSPC) +
-           "\nexit 1\nmap.xml\nold"},
+       "drummap-export: warning: " + Kit() + " -> " + mounted +
+           "/map.xml: the file is the binary drum map, whose files end in .drm\n" +
+           "drummap-export: warning: " + Kit() + " -> " + mounted +
+           "/map.xml: 25 names are cut to 11 bytes\n" + "drummap-export: " + Kit() + " -> " + mounted +
+           "/map.xml: " + SystemText(ENOSPC) + "\nexit 1\nmap.xml\nold"},
       {"read-only, existing file",
        "mount -o remount,ro \"$1\" || exit 1\n\"$2\" -o \"$1/map.xml\" \"$3\" 2>&1; echo \"exit $?\"; cat "
        "\"$1/map.xml\"",

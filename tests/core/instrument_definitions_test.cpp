@@ -101,7 +101,12 @@ TEST(InstrumentDefinitions, RealFiles) {
     EXPECT_EQ(read.map.nameToUtf8(read.map.name), c.title);
     if (c.named > 0) EXPECT_EQ(Named(read), c.named);
     for (const auto& [note, name] : c.names) EXPECT_EQ(NameOf(read, note), name) << note;
-    EXPECT_TRUE(read.warnings.empty()) << read.warnings.front();
+    // Without --list, a file whose drum instruments use several lists says
+    // which one it read; nothing else is warned about.
+    EXPECT_LE(read.warnings.size(), *c.list == '\0' ? 1u : 0u);
+    for (const std::string& warning : read.warnings)
+      EXPECT_NE(warning.find(", is read (--show lists them, --list NAME reads another)"), std::string::npos)
+          << warning;
   }
 }
 
@@ -200,7 +205,7 @@ TEST(InstrumentDefinitions, ListsAndInstruments) {
       {"a base in other case: the first in the file",
        ".Note Names\n[Top]\nBasedOn=base\n36=Own\n[BASE]\n38=First\n[Base]\n38=Second\n",
        {{36, "Own"}, {38, "First"}},
-       {}},
+       {"3 note-name lists; 'Top', the first, is read (--show lists them, --list NAME reads another)"}},
       {"no drum instrument: the first list, said",
        ".Note Names\n[First]\n36=Kick\n[Second]\n38=Snare\n.Instrument "
        "Definitions\n[Synth]\nPatch[*]=0..127\n",

@@ -308,6 +308,61 @@ TEST(MuseScoreDrumsetReader, SkipsDrumsWithoutANameAndWarnsOnceOfHeads) {
       "20 drums have heads without a Korvat head symbol (h0, h1, h2, h3, h4, ...): read as the normal head");
 }
 
+// The pitch as MuseScore's toInt reads it: a leading '+' and blanks
+// around it are a number.
+TEST(MuseScoreDrumsetReader, TakesAPitchAsMuseScoreDoes) {
+  for (const char* pitch : {"+40", " 40 ", "040", "+040"}) {
+    SCOPED_TRACE(pitch);
+    DrumMapInput map;
+    std::string reason;
+    ASSERT_TRUE(
+        ReadMuseScoreDrumset(Document("<Drum pitch=\"" + std::string(pitch) + "\"><name>Tom</name></Drum>\n"),
+                             ReadOptions(), map, reason))
+        << reason;
+    EXPECT_TRUE(HasDrum(map, 40, {"Tom", std::nullopt, std::nullopt, std::nullopt}));
+  }
+}
+
+// Of two drums on one pitch MuseScore keeps what the later gives, part by
+// part: so does the reader, and it says so.
+TEST(MuseScoreDrumsetReader, ALaterDrumOnAPitchReplacesTheFirst) {
+  const std::nullopt_t none = std::nullopt;
+  const struct {
+    const char* what;
+    std::string drums;
+    Drum drum;
+    Lines warnings;
+  } cases[] = {
+      {"a second name",
+       "<Drum pitch=\"40\"><name>Snare A</name><head>cross</head></Drum>\n"
+       "<Drum pitch=\"40\"><name>Snare B</name></Drum>\n",
+       {"Snare B", 1, none, none},
+       {"XML line 4: pitch 40 has a drum already (XML line 3); as in MuseScore, what this one gives replaces "
+        "it (\"Snare B\" for \"Snare A\")"}},
+      {"a second drum without a name",
+       "<Drum pitch=\"40\"><name>Snare</name></Drum>\n"
+       "<Drum pitch=\"40\"><voice>2</voice></Drum>\n",
+       {"Snare", none, none, 2},
+       {"XML line 4: pitch 40 has a drum already (XML line 3); as in MuseScore, what this one gives replaces "
+        "it"}},
+      {"a name given to an unnamed drum",
+       "<Drum pitch=\"40\"><line>3</line></Drum>\n"
+       "<Drum pitch=\"40\"><name>Tom</name></Drum>\n",
+       {"Tom", none, 72, none},
+       {"XML line 4: pitch 40 has a drum already (XML line 3); as in MuseScore, what this one gives replaces "
+        "it (named \"Tom\")"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    DrumMapInput map;
+    std::string reason;
+    ASSERT_TRUE(ReadMuseScoreDrumset(Document(c.drums), ReadOptions(), map, reason)) << reason;
+    ASSERT_EQ(map.notes.size(), 1u);
+    EXPECT_TRUE(HasDrum(map, 40, c.drum));
+    EXPECT_EQ(map.warnings, c.warnings);
+  }
+}
+
 WriteOptions NoPrefixes() {
   WriteOptions options;
   options.addNoteNames = false;

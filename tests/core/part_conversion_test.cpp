@@ -504,6 +504,26 @@ TEST(PartConversion, MapsAndPartsInOneRun) {
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find(kit + ": not a MIDI file: it does not begin with MThd; nothing is written"),
             std::string::npos);
+  // The options of maps in a run of parts, and --channel in a run of maps,
+  // are said to go unused; a part under a name of another kind is warned of.
+  r = Export({"--format", "sfz", "--name", "Kit", "--remap-to", "gm", "-o", out, part});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(
+      r.err.find("drummap-export: warning: --format and --name are not used: every input is a MIDI part, "
+                 "whose notes are moved, not written as a map\n"),
+      std::string::npos)
+      << r.err;
+  r = Export({"--channel", "1", "--remap-to", "gm", "-o", out, kit});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.err.find("drummap-export: warning: --channel is not used: no input is a MIDI part\n"),
+            std::string::npos)
+      << r.err;
+  r = Export({"--remap-to", "gm", "-o", dir.File("part.txt"), part});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.err.find("drummap-export: warning: " + part + " -> " + dir.File("part.txt") +
+                       ": the file is a MIDI file, whose files end in .mid\n"),
+            std::string::npos)
+      << r.err;
   // Usage: --remap-from moves parts to --remap-to's map; --from reads maps.
   r = Export({"--remap-from", "gm", part});
   EXPECT_EQ(r.status, 2);

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -414,7 +415,11 @@ TEST(LayoutByPiece, KitsAndRealMapsGetTheUsualNotation) {
       args.push_back(test::SourcePath(c.input));
       std::string err;
       const DrumMap map = Converted(args, &err);
-      EXPECT_EQ(err.find(" -> "), std::string::npos) << "a loss told: " << err;
+      // No loss of the layout (the drumset holds no title, which may be told).
+      std::istringstream lines(err);
+      for (std::string line; std::getline(lines, line);)
+        if (line.find(" -> ") != std::string::npos)
+          EXPECT_NE(line.find("the map's name is not carried over"), std::string::npos) << "a loss told: " << line;
       for (const Drum& drum : c.drums) {
         SCOPED_TRACE(drum.note);
         const NoteSettings& s = map.notes[static_cast<std::size_t>(drum.note)].settings;

@@ -353,7 +353,7 @@ TEST(RealFiles, TablesOfEveryShape) {
                        ": read as a CSV or TSV table of note and name: line 2: a table of 121 rows and 3 "
                        "columns (first row: Name, Comment, Colour): no "
                        "column holds a note "
-                       "(0-127 or a name such as C1 or D#2) in every row; if it is a kit, give --from kit\n");
+                       "(0-127 or a name such as C1 or D#2) in every row\n");
   EXPECT_FALSE(test::Exists(dir.File("out.xml")));
 }
 
@@ -384,7 +384,7 @@ TEST(RealFiles, InputsThatNameNothingAreRefused) {
        "no note names: read as SFZ key labels, found no label_key opcode; 50 #define lines"},
       {"instrument definitions without a drum kit", test::ReadBytes(Data("ins/empty-note-names-section.ins")),
        "read as Cakewalk instrument definitions: no note-name list and no drum instrument: the file names no "
-       "drum sound; if it is a kit, give --from kit"},
+       "drum sound"},
       {"an INI file", "[Window]\nwidth=300\n",
        "read as Cakewalk instrument definitions: an INI file that is no instrument definition: it has no "
        ".Note "
@@ -479,13 +479,14 @@ TEST(RealFiles, MidiNameDocumentsWithSeveralLists) {
   EXPECT_EQ(r.out, "# Plus\n38\t[D1]Snare\n");
 }
 
-// --show prints what an input holds and writes nothing.
+// --show prints what an input holds and writes nothing, whatever -o says
+// (which it says).
 TEST(RealFiles, ShowPrintsWhatAnInputHolds) {
   test::TempDir dir;
   const std::string fixture = test::SourcePath("tests/fixtures/xml-every-setting.drm");
   const Result r = Export({"--show", "-o", dir.File("nothing/"), fixture});
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.err, "drummap-export: warning: --show writes nothing: -o is not used\n");
   EXPECT_EQ(r.out.substr(0, r.out.find("\n0 ")),
             fixture +
                 "\nformat: xml (the XML drum map)\ntitle: Every Setting\n16 named notes\n"

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cli/drummap_export.h"
+#include "data_maps.h"
 #include "file_bytes.h"
 #include "formats/conversion.h"
 #include "formats/format_table.h"
@@ -29,22 +30,6 @@ Result Export(std::vector<std::string> args) {
 
 std::string Data(const std::string& path) { return test::SourcePath("tests/data/" + path); }
 
-DrumMap ReadData(const std::string& path, const std::string& list = "") {
-  InputSettings settings;
-  settings.read.list = list;
-  ReadResult read;
-  std::string reason;
-  EXPECT_TRUE(ReadMapBytes(test::ReadBytes(Data(path)), settings, read, reason)) << path << ": " << reason;
-  return read.map;
-}
-
-DrumMap MapOf(const std::vector<std::pair<int, std::string>>& notes) {
-  DrumMap map;
-  map.namesToUtf8 = &Utf8AsIs;
-  for (const auto& [note, name] : notes) map.notes[static_cast<std::size_t>(note)].name = name;
-  return map;
-}
-
 // Where `note` goes and how: "42 same", "- none".
 std::string Went(const MapRemap& remap, int note) {
   const NoteRemap& n = remap.notes[static_cast<std::size_t>(note)];
@@ -55,22 +40,22 @@ std::string Went(const MapRemap& remap, int note) {
 // the piece, then a piece that stands in, else none; a choke only to a
 // choke; a name that gives no piece only to the same name.
 TEST(Remap, RulesCaseByCase) {
-  const DrumMap to = MapOf({{36, "Kick"},
-                            {38, "Snare"},
-                            {37, "Side Stick"},
-                            {42, "HH Closed"},
-                            {44, "HH Pedal"},
-                            {46, "HH Open 1"},
-                            {47, "HH Open 3"},
-                            {49, "Crash 1"},
-                            {57, "Crash 2"},
-                            {51, "Ride Bow"},
-                            {53, "Ride Bell"},
-                            {50, "High Tom"},
-                            {45, "Mid Tom"},
-                            {41, "Floor Tom"},
-                            {60, "Perc 1"},
-                            {62, "Conga High Open"}});
+  const DrumMap to = test::MapOfNames({{36, "Kick"},
+                                       {38, "Snare"},
+                                       {37, "Side Stick"},
+                                       {42, "HH Closed"},
+                                       {44, "HH Pedal"},
+                                       {46, "HH Open 1"},
+                                       {47, "HH Open 3"},
+                                       {49, "Crash 1"},
+                                       {57, "Crash 2"},
+                                       {51, "Ride Bow"},
+                                       {53, "Ride Bell"},
+                                       {50, "High Tom"},
+                                       {45, "Mid Tom"},
+                                       {41, "Floor Tom"},
+                                       {60, "Perc 1"},
+                                       {62, "Conga High Open"}});
   const struct {
     const char* name;
     const char* went;
@@ -98,20 +83,21 @@ TEST(Remap, RulesCaseByCase) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(Went(RemapMap(MapOf({{70, c.name}}), to), 70), c.went);
+    EXPECT_EQ(Went(RemapMap(test::MapOfNames({{70, c.name}}), to), 70), c.went);
   }
   // Toms by their place: the highest to the highest, the floor to the floor.
-  const MapRemap toms =
-      RemapMap(MapOf({{48, "Tom 1"}, {47, "Tom 2"}, {46, "Tom 3"}, {45, "Tom 4"}, {44, "Tom 5"}}), to);
+  const MapRemap toms = RemapMap(
+      test::MapOfNames({{48, "Tom 1"}, {47, "Tom 2"}, {46, "Tom 3"}, {45, "Tom 4"}, {44, "Tom 5"}}), to);
   EXPECT_EQ(Went(toms, 48), "50 same");
   EXPECT_EQ(Went(toms, 47), "45 same");  // place 2 of 3
   EXPECT_EQ(Went(toms, 46), "45 nearest articulation");
   EXPECT_EQ(Went(toms, 44), "41 nearest articulation");
   // Of equal notes the plainest: General MIDI's "Bass Drum 1", not its
   // "Acoustic Bass Drum".
-  EXPECT_EQ(Went(RemapMap(MapOf({{24, "Kick"}}), GeneralMidiMap(GeneralMidiLevel::k1)), 24), "36 same");
+  EXPECT_EQ(Went(RemapMap(test::MapOfNames({{24, "Kick"}}), GeneralMidiMap(GeneralMidiLevel::k1)), 24),
+            "36 same");
   // Unnamed notes are not remapped.
-  EXPECT_FALSE(RemapMap(MapOf({}), to).notes[36].named);
+  EXPECT_FALSE(RemapMap(test::MapOfNames({}), to).notes[36].named);
 }
 
 bool Has(const std::array<NotePiece, kNoteCount>& pieces, KitPiece piece, Articulation articulation,
@@ -234,7 +220,7 @@ TEST(Remap, SameNamesOnOtherNotes) {
 // The XML drum map plays each note on its note of the other map and mutes
 // the notes that map has nothing for; names, numbers and the rest stay.
 TEST(Remap, IntoTheXmlDrumMapsOutputNotes) {
-  DrumMap map = ReadData("reaper/kit-underscores-left-right-descending.txt");
+  DrumMap map = test::ReadDataMap("reaper/kit-underscores-left-right-descending.txt");
   map.notes[38].settings.channel = 3;
   const MapRemap remap = RemapMap(map, GeneralMidiMap(GeneralMidiLevel::k1));
   DrumMap remapped = map;
@@ -278,7 +264,7 @@ TEST(Remap, OnTheCommandLine) {
   std::string reason;
   ASSERT_TRUE(ReadMapBytes(csv, InputSettings(), back, reason)) << reason;
   EXPECT_EQ(back.format->format, DrumMapFormat::kTable);
-  const DrumMap original = ReadData("reaper/kit-underscores-left-right-descending.txt");
+  const DrumMap original = test::ReadDataMap("reaper/kit-underscores-left-right-descending.txt");
   for (int note = 0; note < kNoteCount; ++note)
     EXPECT_EQ(back.map.notes[note].name, original.notes[note].name);
   // A name that is not ASCII: a byte-order mark, so that spreadsheets read UTF-8.

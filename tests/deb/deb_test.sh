@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Checks the Debian package of drummap-export as Debian would and as a user
 # meets it: lintian finds no error or warning; the package holds exactly
-# its files; `dpkg -i` installs it on this machine with the dependencies
+# its files and its description names every format; `dpkg -i` installs it on this machine with the dependencies
 # that dpkg-shlibdeps gave it; the installed program runs, converts a golden
 # file, has a manual page that shows every option of its --help, and bash
 # completes its options, format names and other values; `dpkg -r` removes
@@ -78,6 +78,12 @@ cmp -s "$work/acoustic.txt" "$source_dir/tests/golden/acoustic-reaper.txt" ||
   fail "man -w drummap-export: $(man -w drummap-export 2>&1)"
 page=$(LC_ALL=C MANWIDTH=500 man drummap-export 2>&1 | col -bx) || fail "man drummap-export failed: $page"
 help=$(drummap-export --help)
+# The package's description names every format that --help lists.
+description=$(dpkg-deb -f "$deb" Description | tr '\n' ' ' | tr -s ' ' | tr '[:upper:]' '[:lower:]')
+while read -r name; do
+  grep -qF -- "$name" <<<"$description" || fail "the package's description does not name $name"
+done < <(sed -n '/^Formats:/,/^[^ ]/s/^  [a-z]*  *\(the \|a \)\{0,1\}\(.*\) (\..*/\2/p' <<<"$help" |
+  tr '[:upper:]' '[:lower:]')
 mapfile -t option_lines < <(awk '/^  +-/ { sub(/^ +/, ""); sub(/  .*/, ""); print }' <<<"$help")
 [ ${#option_lines[@]} -ge 15 ] || fail "--help lists only ${#option_lines[@]} options"
 for line in "${option_lines[@]}"; do
@@ -119,6 +125,10 @@ cases=(
   "drummap-export --format xml,s|xml,sfz"
   "drummap-export --from i|ins"
   "drummap-export --format xml,p|xml,pitchlist"
+  # A format already in the list is not offered again.
+  "drummap-export --format midnam,reaper,m|midnam,reaper,musescore"
+  "drummap-export --format xml,x|"
+  "drummap-export --format xml,|xml,binary xml,ins xml,midnam xml,musescore xml,pitchlist xml,reaper xml,sfz"
   "drummap-export --format=r|reaper"
   "drummap-export --from c|csv"
   "drummap-export --from k|kit"

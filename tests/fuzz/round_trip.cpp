@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "codec/lines.h"
 #include "codec/musescore_heads.h"
 #include "codec/utf8_conversion.h"
 #include "model/drum_map_order.h"
@@ -115,12 +116,41 @@ std::string ExpectedMapName(const DrumMap& map, const FormatRow& format) {
   }
 }
 
-// How many names (the title counted for the instrument definitions) a
-// format that replaces characters it cannot hold writes other than they
-// are; -1 for the formats that replace none.
+bool HasControl(const std::string& text, bool tabAndLineBreaksToo) {
+  for (const char c : text)
+    if (static_cast<unsigned char>(c) < 0x20 &&
+        (tabAndLineBreaksToo || (c != '\t' && c != '\n' && c != '\r')))
+      return true;
+  return false;
+}
+
+bool HasXmlNonCharacter(const std::string& text) {
+  return text.find("\xEF\xBF\xBE") != std::string::npos || text.find("\xEF\xBF\xBF") != std::string::npos;
+}
+
+// Whether a note-name format writes `utf8` otherwise than it is, blanks at
+// its ends aside: the C1 controls, which become U+FFFD, and what `format`
+// replaces in the text.
+bool WrittenOtherwise(const std::string& utf8, const FormatRow& format, bool title) {
+  const std::string text = NoteNameText(utf8);
+  if (text != TrimBlanks(utf8)) return true;
+  switch (format.format) {
+    case DrumMapFormat::kReaperNoteNames:
+      return HasControl(text, true);
+    case DrumMapFormat::kSfzKeyLabels:
+      return title ? HasControl(text, true) : SfzLabelValue(text) != text;
+    default:  // the XML formats
+      return HasControl(text, false) || HasXmlNonCharacter(text);
+  }
+}
+
+// How many names (and the title where the format has one and it is the
+// map's name) a format writes with characters replaced, as its loss line
+// counts them; -1 for the binary map, which replaces none.
 int ReplacedNames(const DrumMap& map, const FormatRow& format) {
   int replaced = 0;
   const WriteOptions options;
+  if (format.format == DrumMapFormat::kBinary) return -1;
   if (format.format == DrumMapFormat::kInstrumentDefinitions) {
     const std::string title = NoteNamesTitle(map, options);
     replaced += InCodePage(title) != title ? 1 : 0;
@@ -128,12 +158,24 @@ int ReplacedNames(const DrumMap& map, const FormatRow& format) {
       replaced += InCodePage(note.name) != note.name ? 1 : 0;
     return replaced;
   }
-  if (format.format == DrumMapFormat::kSfzKeyLabels) {
-    for (const NamedNote& note : NamedNotes(map, options))
-      replaced += SfzLabelValue(note.name) != note.name ? 1 : 0;
+  if (format.format == DrumMapFormat::kXml) {
+    const bool utf8 = map.namesToUtf8 == &Utf8AsIs;
+    const auto otherwise = [utf8](const std::string& text) {
+      return HasControl(text, false) || (utf8 && IsValidUtf8(text) && HasXmlNonCharacter(text));
+    };
+    replaced += otherwise(map.name) ? 1 : 0;
+    for (const MapNote& note : map.notes) replaced += otherwise(note.name) ? 1 : 0;
     return replaced;
   }
-  return -1;
+  for (const MapNote& note : map.notes) {
+    if (!IsNamed(note) || NoteNameText(map.namesToUtf8(note.name)).empty()) continue;
+    replaced += WrittenOtherwise(map.namesToUtf8(note.name), format, false) ? 1 : 0;
+  }
+  const std::string title = NoteNamesTitle(map, options);
+  const std::string mapName = map.nameToUtf8(map.name);
+  if (format.mapNameFrom != nullptr && !map.name.empty() && title == NoteNameText(mapName))
+    replaced += WrittenOtherwise(mapName, format, true) ? 1 : 0;
+  return replaced;
 }
 
 // The settings of a MuseScore drumset that writing drops, by kind.

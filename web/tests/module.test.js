@@ -124,7 +124,7 @@ test('the module writes what drummap-export writes', async () => {
       assert.ok(!info.ok && info.reason.includes(refusedRealFiles.get(file)), `${file}: ${info.reason}`);
     }
   }
-  assert.strictEqual(writtenReal.size, 11, `real files written: ${[...writtenReal.keys()].join(', ')}`);
+  assert.strictEqual(writtenReal.size, 12, `real files written: ${[...writtenReal.keys()].join(', ')}`);
   for (const [file, count] of writtenReal)
     assert.strictEqual(count, written.length * optionSets.length, `${file}: written only sometimes`);
   assert.ok(compared >= 560, `only ${compared} files compared`);
@@ -212,8 +212,8 @@ test('a second output of one name is named and titled as drummap-export names it
     }
   }
   assert.deepStrictEqual(taken.filter((name) => name.startsWith('k (3)')).sort(),
-                         ['k (3).drm', 'k (3).ins', 'k (3).midnam', 'k (3).pitchlist', 'k (3).sfz', 'k (3).txt']);
-  const reaper = Buffer.from(core.convert(fs.readFileSync(files[1]), { fileTaken: taken.slice(0, 8) }, 'reaper', 'k').bytes);
+                         ['k (3).csv', 'k (3).drm', 'k (3).ins', 'k (3).midnam', 'k (3).pitchlist', 'k (3).sfz', 'k (3).txt']);
+  const reaper = Buffer.from(core.convert(fs.readFileSync(files[1]), { fileTaken: taken.slice(0, written.length) }, 'reaper', 'k').bytes);
   assert.strictEqual(reaper.toString().split('\n')[0], '# k (2)');
   // Letters of either case are one name in a ZIP, whatever the script: a
   // fullwidth A after a fullwidth a.
