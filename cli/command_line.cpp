@@ -317,8 +317,8 @@ void DefineCommandLine(CLI::App& app, Options& options) {
          },
          "MIDI parts: the map the parts are written for, a file of any format read or\n"
          "gm or gm2 (default gm); given, every INPUT is read as a MIDI part. Each\n"
-         "part is written with the notes of its drum channel moved to the notes of\n"
-         "--remap-to's MAP that play the same pieces, as \"PART (MAP's name).mid\"")
+         "part is written with the notes of its drum channel moved to the notes\n"
+         "of --remap-to's MAP that play the same pieces, as \"PART (MAP's name).mid\"")
       ->type_name("MAP")
       ->check(NotEmpty("the map to remap from"));
   app.add_option_function<std::string>(

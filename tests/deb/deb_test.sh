@@ -128,7 +128,7 @@ cases=(
   # A format already in the list is not offered again.
   "drummap-export --format midnam,reaper,m|midnam,reaper,musescore"
   "drummap-export --format xml,x|"
-  "drummap-export --format xml,|xml,binary xml,ins xml,midnam xml,musescore xml,pitchlist xml,reaper xml,sfz"
+  "drummap-export --format xml,|xml,binary xml,csv xml,ins xml,midnam xml,musescore xml,pitchlist xml,reaper xml,sfz"
   "drummap-export --format=r|reaper"
   "drummap-export --from c|csv"
   "drummap-export --from k|kit"
