@@ -16,6 +16,7 @@
 #include "formats/conversion.h"
 #include "formats/format_table.h"
 #include "model/general_midi_percussion.h"
+#include "real_maps.h"
 #include "run_main.h"
 #include "temp_dir.h"
 
@@ -97,30 +98,6 @@ TEST(Remap, RulesCaseByCase) {
             "36 same");
   // Unnamed notes are not remapped.
   EXPECT_FALSE(RemapMap(test::MapOfNames({}), to).notes[36].named);
-}
-
-struct RealMap {
-  const char* what;
-  DrumMap map;
-};
-
-std::vector<RealMap> RealMaps() {
-  return {
-      {"General MIDI", GeneralMidiMap(GeneralMidiLevel::k1)},
-      {"General MIDI 2", GeneralMidiMap(GeneralMidiLevel::k2)},
-      {"a sampled kit (REAPER)", test::ReadDataMap("reaper/kit-underscores-left-right-descending.txt")},
-      {"a game chart (REAPER)", test::ReadDataMap("reaper/game-chart-drums-notes-up-to-127.txt")},
-      {"French drumset (MuseScore)", test::ReadDataMap("musescore/french-names-ms1-format.drm")},
-      {"SFZ kit", test::ReadDataMap("sfz/labels-in-blocks-same-name-twice.sfz")},
-      {"drum module (midnam)", test::ReadDataMap("midnam/duplicate-and-missing-note-lists.midnam")},
-      {"drum machine, toms numbered up (midnam)",
-       test::ReadDataMap("midnam/numbered-toms-rising-50-lists.midnam")},
-      {"drum machine, abbreviations (midnam)",
-       test::ReadDataMap("midnam/two-letter-abbreviations.midnam", "Custom Drums Notes")},
-      {"XG Rock Kit (.ins)", test::ReadDataMap("ins/gm-gs-xg-based-on-and-wildcards.ins", "XG Rock Kit")},
-      {"GS Room Set (.ins)",
-       test::ReadDataMap("ins/gm-gs-xg-based-on-and-wildcards.ins", "Roland GS Room Set")},
-  };
 }
 
 bool Has(const std::array<NotePiece, kNoteCount>& pieces, KitPiece piece, Articulation articulation,
@@ -205,9 +182,9 @@ void ExpectTheKitKept(const MapRemap& remap) {
 // included, both ways. The counts of each pair are printed:
 // core_tests --gtest_filter=Remap.RealMapsIntoEachOther
 TEST(Remap, RealMapsIntoEachOther) {
-  const std::vector<RealMap> maps = RealMaps();
-  for (const RealMap& from : maps)
-    for (const RealMap& to : maps) {
+  const std::vector<test::RealMap> maps = test::RealMaps();
+  for (const test::RealMap& from : maps)
+    for (const test::RealMap& to : maps) {
       if (&from == &to) continue;
       SCOPED_TRACE(std::string(from.what) + " -> " + to.what);
       const MapRemap remap = RemapMap(from.map, to.map);
@@ -215,6 +192,28 @@ TEST(Remap, RealMapsIntoEachOther) {
       const RemapCounts counts = CountRemap(remap);
       std::printf("[  remap   ] %s -> %s: same %d, nearest %d, fallback %d, none %d\n", from.what, to.what,
                   counts.same, counts.nearest, counts.fallback, counts.none);
+    }
+}
+
+// A map remapped into one of the same names on other notes keeps every
+// note apart, and back: of equal notes the one of the same name wins over
+// the nearest (General MIDI's two snares, two kicks, two crashes).
+TEST(Remap, SameNamesOnOtherNotes) {
+  for (const GeneralMidiLevel level : {GeneralMidiLevel::k1, GeneralMidiLevel::k2})
+    for (const int by : {1, 12, 40, -20}) {
+      SCOPED_TRACE("shifted by " + std::to_string(by));
+      const DrumMap gm = GeneralMidiMap(level);
+      DrumMap shifted;
+      for (int note = 0; note < kNoteCount; ++note)
+        if (note + by >= 0 && note + by < kNoteCount)
+          shifted.notes[static_cast<std::size_t>(note + by)] = gm.notes[static_cast<std::size_t>(note)];
+      const MapRemap there = RemapMap(gm, shifted);
+      const MapRemap back = RemapMap(shifted, gm);
+      for (int note = 0; note < kNoteCount; ++note) {
+        if (!IsNamed(gm.notes[static_cast<std::size_t>(note)])) continue;
+        EXPECT_EQ(Went(there, note), std::to_string(note + by) + " same") << note;
+        EXPECT_EQ(Went(back, note + by), std::to_string(note) + " same") << note + by;
+      }
     }
 }
 
