@@ -357,7 +357,16 @@ std::string ExpectedNameField(const Expected& e, int note) {
   std::string text;
   if (IsPadNote(note)) {
     if (e.noteNames) text = NoteName(note, e.octaveOfNote60);
-    text += e.padNames[note - kFirstPadNote];
+    std::string name = e.padNames[note - kFirstPadNote];
+    // A kit read as UTF-8 is cut before a character that does not fit
+    // whole, never inside it.
+    if (e.kitIsUtf8 && text.size() + name.size() > static_cast<std::size_t>(kNameFieldWidth) &&
+        IsValidUtf8(name)) {
+      std::size_t end = kNameFieldWidth - text.size();
+      while (end > 0 && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80) --end;
+      name.resize(end);
+    }
+    text += name;
   }
   text.resize(std::min<std::size_t>(text.size(), kNameFieldWidth));
   text.resize(kNameFieldWidth, '-');
