@@ -5,9 +5,12 @@
 //
 // Each call returns a JSON text (UTF-8, NUL-terminated) that the caller frees
 // with dm_free; dm_convert also hands out the file's bytes.
+#include <array>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -20,8 +23,10 @@
 #include "formats/output_name.h"
 #include "formats/piece_arrangement.h"
 #include "model/general_midi_percussion.h"
+#include "model/kit_pieces.h"
 #include "model/map_losses.h"
 #include "model/name_text.h"
+#include "model/piece_colours.h"
 
 namespace {
 
@@ -186,7 +191,9 @@ char* dm_formats() {
 }
 
 // What the input holds: {ok, format, description, title, warnings, models,
-// lists, list, named, headings, rows, text} or {ok:false, reason}.
+// lists, list, named, headings, rows, pieces, text} or {ok:false, reason}.
+// `pieces` has one {word, colour} for each row: the piece's word ("hi-hat")
+// and its colour as --colour-by-piece gives it ("#RRGGBB", "" for none).
 char* dm_inspect(const std::uint8_t* bytes, int size, const char* optionsText) {
   WebOptions options;
   std::string reason;
@@ -220,6 +227,23 @@ char* dm_inspect(const std::uint8_t* bytes, int size, const char* optionsText) {
   for (std::size_t r = 0; r < table.rows.size(); ++r) {
     if (r > 0) out += ',';
     AppendJsonList(out, table.rows[r]);
+  }
+  out += "],\"pieces\":[";
+  // The named notes ascending, as the table's rows are.
+  const std::array<NotePiece, kNoteCount> pieces = PiecesOfMap(read.map);
+  bool first = true;
+  for (int number = 0; number < kNoteCount; ++number) {
+    if (!IsNamed(read.map.notes[static_cast<std::size_t>(number)])) continue;
+    const NotePiece& piece = pieces[static_cast<std::size_t>(number)];
+    const std::optional<std::uint32_t> colour = ColourOfPiece(piece.piece);
+    char hex[8] = "";
+    if (colour) std::snprintf(hex, sizeof hex, "#%06X", static_cast<unsigned>(*colour & 0xFFFFFFu));
+    out += first ? "{\"word\":" : ",{\"word\":";
+    first = false;
+    AppendJsonString(out, PieceWord(piece.piece));
+    out += ",\"colour\":";
+    AppendJsonString(out, hex);
+    out += '}';
   }
   out += "],\"text\":";
   AppendJsonString(out, MapSummary(read, options.octave));

@@ -1,15 +1,16 @@
 // The page in a real browser (Debian's Chromium, driven by playwright-core),
-// used as a person uses it: files chosen, formats ticked, "Convert" clicked,
-// every download taken and compared byte for byte with what drummap-export
-// writes; a refused file shows its reason; no request leaves the page's
-// origin. Screenshots go to build/web/screenshots.
+// used as a person uses it: programs ticked, files chosen, every download
+// of the grid taken and compared byte for byte with what drummap-export
+// writes, with its losses as drummap-export says them; a refused file shows
+// its reason; no request leaves the page's origin. Screenshots go to
+// build/web/screenshots.
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
-const { execFileSync } = require('node:child_process');
+const { execFileSync, spawnSync } = require('node:child_process');
 const { chromium } = require('playwright-core');
 const fflate = require('fflate');
 const serve = require('./serve.js');
@@ -20,14 +21,20 @@ const shots = path.join(source, 'build', 'web', 'screenshots');
 const program = process.env.DRUMMAP_EXPORT || path.join(source, 'build', 'native', 'drummap-export');
 const browserPath = process.env.CHROMIUM || '/usr/bin/chromium';
 
-// The written formats and their descriptions, as --help lists them, and the
+// The written formats and their extensions, as --help lists them, and the
 // formats read (--from).
 const help = execFileSync(program, ['--help']).toString();
 const formatLines = help.slice(help.indexOf('\nFormats:\n')).split('\n').slice(2)
-  .map((text) => /^  (\w+) +(.*?) \(\.\w+\)/.exec(text)).filter(Boolean);
+  .map((text) => /^  (\w+) +(.*?) \(\.(\w+)\)/.exec(text)).filter(Boolean);
 const writtenFormats = formatLines.map((match) => match[1]);
-const writtenDescriptions = formatLines.map((match) => match[2]);
+const extensionOf = new Map(formatLines.map((match) => [match[1], match[3]]));
 const readFormats = /--from (\S+)/.exec(help)[1].split('|');
+
+// The programs of the user guide's page section: "| program | file, `.ext` |".
+const guide = fs.readFileSync(path.join(source, 'docs', 'user-guide.md'), 'utf8');
+const guidePrograms = guide.slice(guide.indexOf('## Converting in your browser')).split('\n## ')[0]
+  .split('\n').map((text) => /^ *\| ([^|]+?) \| ([^|]+?), `\.(\w+)` \|$/.exec(text)).filter(Boolean)
+  .map((match) => ({ program: match[1], file: match[2], extension: match[3] }));
 
 // The golden files, the kits, the made fixture and a real file of each kind
 // that only the newest formats read, each under a name of its own (as a
@@ -51,12 +58,14 @@ const inputs = [
   return copy;
 });
 
-// The conversion the page runs in its worker is done: the status counts
-// the files made.
-async function converted(page) {
-  await page.waitForFunction(() => /files? ready\.$/.test(document.querySelector('#status').textContent),
-                             null, { timeout: 120000 });
+// The page has read its files and shown the grid: the status counts the
+// files made, after more conversions than `before`.
+async function converted(page, before = 0) {
+  await page.waitForFunction((count) => Number(document.body.dataset.conversions || 0) > count &&
+                                        /files? ready\.$/.test(document.querySelector('#status').textContent),
+                             before, { timeout: 120000 });
 }
+const conversions = (page) => page.evaluate(() => Number(document.body.dataset.conversions || 0));
 
 // The page served on localhost and Debian's Chromium, both closed after the
 // test.
@@ -72,72 +81,170 @@ async function startBrowser(t) {
     await browser.close();
     server.close();
   });
-  return { origin, browser };
+  return { origin, browser, server };
+}
+
+async function openPage(context, origin) {
+  const page = await context.newPage();
+  await page.goto(origin + '/');
+  await page.waitForSelector('body[data-ready="yes"]');
+  return page;
+}
+
+// Ticks the programs of these formats (all of them when none are given).
+async function choosePrograms(page, formats) {
+  for (const box of await page.$$('#programs input'))
+    if (!formats || formats.includes(await box.getAttribute('value'))) await box.check();
+}
+
+// What drummap-export said of each file it wrote: its losses, by file name.
+function lossesSaid(stderr) {
+  const said = new Map();
+  for (const text of stderr.split('\n')) {
+    const match = / -> .*\/([^/]+?): (.*)$/.exec(text);
+    if (match) said.set(match[1], [...(said.get(match[1]) || []), match[2]]);
+  }
+  return said;
 }
 
 test('the page converts as drummap-export does, and nothing leaves it', async (t) => {
   const { origin, browser } = await startBrowser(t);
-  const context = await browser.newContext({ acceptDownloads: true, viewport: { width: 1000, height: 900 } });
+  const context = await browser.newContext({ acceptDownloads: true, viewport: { width: 1280, height: 800 } });
   const page = await context.newPage();
   const requests = [];
-  page.on('request', (request) => requests.push(request.url()));
+  context.on('request', (request) => requests.push(request.url()));
   const errors = [];
   page.on('console', (message) => { if (message.type() === 'error') errors.push(message.text()); });
+  page.on('pageerror', (error) => errors.push(error.message));
 
   const start = Date.now();
   await page.goto(origin + '/');
   await page.waitForSelector('body[data-ready="yes"]');
   const loadMs = Date.now() - start;
 
-  // A check box for each format written, with its description from --help,
-  // in its order; the hint names every format read.
-  assert.ok(writtenFormats.includes('musescore') && writtenFormats.length >= 8, writtenFormats.join(','));
-  const labels = await page.$$eval('#formats label', (nodes) => nodes.map((node) => node.textContent.trim()));
-  assert.deepStrictEqual(labels, writtenDescriptions);
-  assert.deepStrictEqual(await page.$$eval('#formats input', (nodes) => nodes.map((node) => node.value)),
-                         writtenFormats);
+  // A program for each format written, as the user guide names it, with the
+  // file it gives and its extension; none ticked on a first visit. The hint
+  // names every format read.
+  assert.ok(writtenFormats.includes('musescore') && writtenFormats.length >= 9, writtenFormats.join(','));
+  const choices = await page.$$eval('#programs label', (nodes) => nodes.map((node) => ({
+    format: node.querySelector('input').value, checked: node.querySelector('input').checked,
+    program: node.querySelector('.program').textContent, gives: node.querySelector('.gives').textContent,
+  })));
+  assert.deepStrictEqual(choices.map((choice) => choice.format).sort(), [...writtenFormats].sort());
+  assert.deepStrictEqual(choices.map((choice) => ({ program: choice.program, gives: choice.gives })),
+                         guidePrograms.map((row) => ({ program: row.program, gives: `${row.file}, .${row.extension}` })));
+  for (const choice of choices) {
+    assert.ok(choice.gives.endsWith(`.${extensionOf.get(choice.format)}`), JSON.stringify(choice));
+    assert.strictEqual(choice.checked, false, choice.program);
+  }
   const hint = await page.textContent('#read-formats');
   assert.strictEqual(hint.split('; ').length, readFormats.length, hint);
-  for (const description of [...writtenDescriptions, 'kit text', 'a CSV or TSV table'])
+  for (const description of ['kit text', 'a CSV or TSV table', 'a MIDI name document', 'a MuseScore drumset'])
     assert.ok(hint.includes(description), `"${description}" is not in the hint: ${hint}`);
-  for (const box of await page.$$('#formats input')) await box.check();
+
+  // The programs chosen are there on the next visit, and nothing else is
+  // kept in the page's storage.
+  await choosePrograms(page, ['reaper', 'musescore']);
+  await page.reload();
+  await page.waitForSelector('body[data-ready="yes"]');
+  assert.deepStrictEqual(await page.$$eval('#programs input:checked', (nodes) => nodes.map((node) => node.value)),
+                         ['reaper', 'musescore']);
+  assert.deepStrictEqual(await page.evaluate(() => Object.keys(localStorage)), ['drummap-export.programs']);
+  await choosePrograms(page);
 
   const bad = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'drummap-page-')), 'picture.png');
   fs.writeFileSync(bad, Buffer.from([0x89, 0x50, 0x4e, 0x47, 0, 0, 0, 0]));
   await page.setInputFiles('#files', [...inputs, bad]);
-  await page.waitForFunction((count) => document.querySelectorAll('#inputs li').length === count, inputs.length + 1);
-  const refused = await page.textContent('#inputs li.refused');
+  await converted(page);
+  // A row for each input, a column for each program; the refused file says
+  // why in its row.
+  const rows = await page.$$('#grid tbody tr');
+  assert.strictEqual(rows.length, inputs.length + 1);
+  assert.strictEqual((await page.$$('#grid thead th')).length, writtenFormats.length + 1);
+  const refused = await page.textContent('#grid tbody tr.refused');
   assert.ok(refused.includes('picture.png') && refused.includes('binary data (line 1 holds a NUL byte)'), refused);
   // Each new kind is read as its own format, the MuseScore .drm too.
-  const listed = await page.$$eval('#inputs li', (nodes) => nodes.map((node) => node.textContent));
+  const listed = await page.$$eval('#grid tbody th', (nodes) => nodes.map((node) => node.textContent));
   newKinds.forEach(([, description, title], index) => {
     const input = inputs[inputs.length - newKinds.length + index];
     const said = `${description}, "${title || path.basename(input).replace(/\.[^.]*$/, '')}"`;
     const text = listed[inputs.length - newKinds.length + index];
     assert.ok(text.includes(said), `${text} does not say ${said}`);
   });
+
+  // Fourteen files into every program fit on one screen of 1,280 x 800:
+  // the grid with its heading and buttons, and no sideways scrolling.
+  const fit = await page.evaluate(() => ({
+    height: document.querySelector('#results-section').getBoundingClientRect().height,
+    width: document.documentElement.scrollWidth,
+    gridWidth: document.querySelector('.grid-wrap').scrollWidth,
+  }));
+  assert.ok(fit.height <= 800 && fit.width <= 1280 && fit.gridWidth <= 1280, JSON.stringify(fit));
+  // A name cut to its column keeps its end in sight: " (MuseScore).drm".
+  const hiddenEnds = await page.$$eval('#grid .download', (nodes) => nodes.filter((node) => {
+    const cell = node.closest('td').getBoundingClientRect();
+    return node.querySelector('.extension').getBoundingClientRect().right > cell.right;
+  }).map((node) => node.textContent));
+  assert.deepStrictEqual(hiddenEnds, []);
   fs.mkdirSync(shots, { recursive: true });
-  await page.screenshot({ path: path.join(shots, 'web-page-formats.png'), fullPage: true });
+  await page.evaluate(() => document.querySelector('#results-section').scrollIntoView());
+  await page.screenshot({ path: path.join(shots, 'web-page-grid.png') });
 
   // What an input holds, as --show prints it.
-  await page.click('#inputs li button >> nth=7');
+  await page.click('#grid tbody tr:nth-child(8) .input-name');
   await page.waitForSelector('#details-table tbody tr');
   const cells = await page.$$eval('#details-table tbody tr:nth-child(2) td', (nodes) => nodes.map((n) => n.textContent));
   assert.deepStrictEqual(cells.slice(0, 4), ['12', 'C-1', 'Sub Drop', '12']);
+  assert.strictEqual(await page.getAttribute('#grid tbody tr:nth-child(8) .input-name', 'aria-pressed'), 'true');
   await page.screenshot({ path: path.join(shots, 'web-page-loaded.png'), fullPage: true });
 
-  await page.click('#convert');
-  await converted(page);
-  const links = await page.$$('#results a');
+  const links = await page.$$('#grid a.download');
   assert.strictEqual(links.length, inputs.length * writtenFormats.length);
   const work = fs.mkdtempSync(path.join(os.tmpdir(), 'drummap-page-out-'));
   const expected = path.join(work, 'expected');
   fs.mkdirSync(expected);
   // Each input on a page of its own below, so drummap-export gets each on
   // its own too; the ZIP holds all of them from one page, as one run.
-  for (const input of inputs)
-    execFileSync(program, ['--format', writtenFormats.join(','), '-o', expected + '/', input],
-                 { stdio: 'pipe' });
+  const losses = new Map();
+  for (const input of inputs) {
+    const run = spawnSync(program, ['--format', writtenFormats.join(','), '-o', expected + '/', input]);
+    assert.strictEqual(run.status, 0, run.stderr.toString());
+    for (const [name, said] of lossesSaid(run.stderr.toString())) losses.set(name, said);
+  }
+  // Each loss said once in its cell: a few words, the whole of what
+  // drummap-export says for hover and screen readers.
+  const said = await page.$$eval('#grid a.download', (nodes) => nodes.map((node) => {
+    const cell = node.closest('td');
+    const described = node.getAttribute('aria-describedby');
+    return {
+      name: node.textContent, short: cell.querySelector('.short') ? cell.querySelector('.short').textContent : '',
+      title: cell.querySelector('.short') ? cell.querySelector('.short').title : '',
+      described: described ? document.getElementById(described).textContent : '',
+    };
+  }));
+  let withLosses = 0;
+  for (const cell of said) {
+    const lines = losses.get(cell.name) || [];
+    if (!lines.length) {
+      assert.deepStrictEqual([cell.short, cell.described], ['', ''], cell.name);
+      continue;
+    }
+    withLosses++;
+    assert.strictEqual(cell.described, `Not carried over: ${lines.join('; ')}`, cell.name);
+    assert.strictEqual(cell.title, cell.described, cell.name);
+    assert.ok(cell.short.length > 0 && cell.short.length < cell.described.length, `${cell.name}: ${cell.short}`);
+  }
+  assert.ok(withLosses > 20, `only ${withLosses} cells with losses`);
+  // The few words of some losses.
+  const shortOf = (name) => said.find((cell) => cell.name === name).short;
+  assert.strictEqual(shortOf('8-xml-every-setting (5.x).drm'), 'no settings; names cut to 11 bytes; no map name');
+  assert.strictEqual(shortOf('8-xml-every-setting.pitchlist'), 'no settings');
+  assert.strictEqual(shortOf('8-xml-every-setting.txt'), 'no settings; no list order');
+  assert.strictEqual(shortOf('3-electronic.sfz'), 'characters replaced');
+  assert.strictEqual(shortOf('8-xml-every-setting (MuseScore).drm'),
+                     'no output notes, channels, mutes; no list order; no map name; no display notes; voices changed');
+  assert.strictEqual(shortOf('13-french-names-ms1-format.midnam'), 'no staff settings');
+
   const expectedAll = path.join(work, 'expected-all');
   fs.mkdirSync(expectedAll);
   execFileSync(program, ['--format', writtenFormats.join(','), '-o', expectedAll + '/', ...inputs],
@@ -145,22 +252,17 @@ test('the page converts as drummap-export does, and nothing leaves it', async (t
   // Every download, taken as a person takes it: a browser holds back a
   // page's downloads after ten or so, so each input gets a page of its own.
   const downloadsFrom = async (files) => {
-    const downloadPage = await (await browser.newContext({ acceptDownloads: true })).newPage();
+    const downloadPage = await openPage(await browser.newContext({ acceptDownloads: true }), origin);
     downloadPage.on('request', (request) => requests.push(request.url()));
-    await downloadPage.goto(origin + '/');
-    await downloadPage.waitForSelector('body[data-ready="yes"]');
-    for (const box of await downloadPage.$$('#formats input')) await box.check();
+    await choosePrograms(downloadPage);
     await downloadPage.setInputFiles('#files', files);
-    await downloadPage.waitForFunction((count) => document.querySelectorAll('#inputs li').length === count,
-                                       files.length);
-    await downloadPage.click('#convert');
     await converted(downloadPage);
     return downloadPage;
   };
   let compared = 0;
   for (const input of inputs) {
     const downloadPage = await downloadsFrom([input]);
-    for (const link of await downloadPage.$$('#results a')) {
+    for (const link of await downloadPage.$$('#grid a.download')) {
       const [download] = await Promise.all([downloadPage.waitForEvent('download'), link.click()]);
       const name = download.suggestedFilename();
       const got = fs.readFileSync(await download.path());
@@ -171,7 +273,6 @@ test('the page converts as drummap-export does, and nothing leaves it', async (t
     await downloadPage.context().close();
   }
   assert.strictEqual(compared, inputs.length * writtenFormats.length);
-  await page.screenshot({ path: path.join(shots, 'web-page-converted.png'), fullPage: true });
 
   // Download all, in a page of its own (a browser takes a page's download
   // after many others for one nobody asked for): one ZIP of the same files,
@@ -204,14 +305,24 @@ test('the page converts as drummap-export does, and nothing leaves it', async (t
   for (const [name, bytes] of Object.entries(twinsZip))
     assert.ok(Buffer.from(bytes).equals(fs.readFileSync(path.join(expectedTwins, name))), `${name} in the ZIP`);
 
-  // A narrow screen, as a phone shows it.
+  // Removing a file takes its row and its downloads away.
+  const before = await conversions(page);
+  await page.click('#grid tbody tr:nth-child(1) .remove');
+  await converted(page, before);
+  assert.strictEqual((await page.$$('#grid tbody tr')).length, inputs.length);
+  assert.strictEqual((await page.$$('#grid a.download')).length, (inputs.length - 1) * writtenFormats.length);
+
+  // A narrow screen, as a phone shows it: nothing wider than the screen but
+  // the grid, which scrolls on its own.
   await page.setViewportSize({ width: 360, height: 800 });
+  assert.ok(await page.evaluate(() => document.documentElement.scrollWidth <= 360), 'the page is wider than a phone');
   await page.screenshot({ path: path.join(shots, 'web-page-360.png'), fullPage: true });
 
   const foreign = requests.filter((url) => !url.startsWith(origin) && !url.startsWith('blob:') && !url.startsWith('data:'));
   assert.deepStrictEqual(foreign, [], 'requests to another origin');
   assert.deepStrictEqual(errors, [], 'errors in the console');
-  console.log(`page ready in ${loadMs} ms; ${requests.length} requests, all to ${origin}`);
+  console.log(`page ready in ${loadMs} ms; ${requests.length} requests, all to ${origin}; ` +
+              `results of ${inputs.length + 1} files for ${writtenFormats.length} programs ${Math.round(fit.height)} px high`);
 });
 
 // Cakewalk instrument definitions at the size limit that once took minutes
@@ -252,27 +363,24 @@ test('a worst-case input never holds up the page', async (t) => {
 
   const file = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'drummap-page-big-')), 'big.ins');
   fs.writeFileSync(file, worstCaseInstrumentDefinitions(), 'latin1');
+  await choosePrograms(page);
+  const formats = (await page.$$('#programs input')).length;
   await page.setInputFiles('#files', file);
-  await page.waitForSelector('#inputs li');
-  const listed = await page.textContent('#inputs li');
-  assert.ok(listed.includes('Cakewalk instrument definitions'), listed);
-  for (const box of await page.$$('#formats input')) await box.check();
-  const formats = (await page.$$('#formats input')).length;
-
-  await page.click('#convert');
+  await page.waitForFunction(() => document.querySelector('#status').textContent === 'Converting...');
   // A timer of the page fires, and the answer comes while files are still
   // being made.
   const during = await page.evaluate(() => new Promise((resolve) => setTimeout(() => resolve({
     status: document.querySelector('#status').textContent,
-    made: document.querySelectorAll('#results li').length,
-    busy: document.querySelector('#convert').disabled,
+    made: document.querySelectorAll('#grid a.download').length,
+    busy: document.querySelector('#grid').getAttribute('aria-busy'),
   }), 0)));
   assert.strictEqual(during.status, 'Converting...', JSON.stringify(during));
   assert.ok(during.made < formats, JSON.stringify(during));
-  assert.ok(during.busy, JSON.stringify(during));
+  assert.strictEqual(during.busy, 'true', JSON.stringify(during));
 
   await converted(page);
-  assert.strictEqual((await page.$$('#results a')).length, formats);
-  assert.strictEqual(await page.isDisabled('#convert'), false);
+  assert.strictEqual((await page.$$('#grid a.download')).length, formats);
+  const listed = await page.textContent('#grid tbody th');
+  assert.ok(listed.includes('Cakewalk instrument definitions'), listed);
   assert.deepStrictEqual(errors, [], 'errors in the console');
 });
