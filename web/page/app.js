@@ -475,6 +475,14 @@ async function start() {
   document.body.dataset.ready = 'yes';
 }
 
+// Offline after one visit: the service worker keeps the page's own files.
+if ('serviceWorker' in navigator) {
+  navigator.serviceWorker.register('sw.js').catch((error) => {
+    // The page works as before; only a reload without a network fails.
+    console.warn(`The page cannot be kept offline: ${error.message}`);
+  });
+}
+
 start().catch((error) => {
   say(`The converter could not start: ${error.message}`);
 });

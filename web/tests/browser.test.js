@@ -14,6 +14,7 @@ const { execFileSync, spawnSync } = require('node:child_process');
 const { chromium } = require('playwright-core');
 const fflate = require('fflate');
 const serve = require('./serve.js');
+const stampServiceWorker = require('../stamp-service-worker.js');
 
 const source = path.resolve(__dirname, '..', '..');
 const site = path.join(source, 'build', 'web', 'site');
@@ -67,19 +68,22 @@ async function converted(page, before = 0) {
 }
 const conversions = (page) => page.evaluate(() => Number(document.body.dataset.conversions || 0));
 
+const browserArgs = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+                     '--disable-component-update', '--disable-sync', '--disable-dev-shm-usage'];
+
 // The page served on localhost and Debian's Chromium, both closed after the
 // test.
-async function startBrowser(t) {
-  const server = await serve(site, 0);
+async function startBrowser(t, folder = site) {
+  const server = await serve(folder, 0);
   const origin = `http://127.0.0.1:${server.address().port}`;
   const browser = await chromium.launch({
     executablePath: browserPath,
-    args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-           '--disable-component-update', '--disable-sync', '--disable-dev-shm-usage'],
+    args: browserArgs,
   });
   t.after(async () => {
     await browser.close();
     server.close();
+    server.closeAllConnections();
   });
   return { origin, browser, server };
 }
@@ -323,6 +327,98 @@ test('the page converts as drummap-export does, and nothing leaves it', async (t
   assert.deepStrictEqual(errors, [], 'errors in the console');
   console.log(`page ready in ${loadMs} ms; ${requests.length} requests, all to ${origin}; ` +
               `results of ${inputs.length + 1} files for ${writtenFormats.length} programs ${Math.round(fit.height)} px high`);
+});
+
+// The service worker of the page has taken it over, and what its caches
+// hold: [[name, paths]].
+async function offlineCaches(page) {
+  return page.evaluate(async () => {
+    await navigator.serviceWorker.ready;
+    if (!navigator.serviceWorker.controller)
+      await new Promise((resolve) => navigator.serviceWorker.addEventListener('controllerchange', resolve, { once: true }));
+    const names = await caches.keys();
+    return Promise.all(names.map(async (name) =>
+      [name, (await (await caches.open(name)).keys()).map((request) => new URL(request.url).pathname).sort()]));
+  });
+}
+
+// Offline and installable: after one visit the page keeps its own files
+// (and nothing else) in one cache; with no network and no server it loads
+// again and converts to drummap-export's bytes; Chromium finds nothing that
+// keeps it from being installed; and a new build (one file changed, the
+// service worker stamped again as scripts/build-web.sh stamps it) replaces
+// the cache on the next visit.
+test('the page loads and converts offline, and a new build replaces its cache', async (t) => {
+  const copy = fs.mkdtempSync(path.join(os.tmpdir(), 'drummap-page-site-'));
+  fs.cpSync(site, copy, { recursive: true });
+  const server = await serve(copy, 0);
+  const origin = `http://127.0.0.1:${server.address().port}`;
+  // A profile of its own: Chromium installs no app from a private window.
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'drummap-page-profile-'));
+  const context = await chromium.launchPersistentContext(profile, {
+    executablePath: browserPath, acceptDownloads: true, args: browserArgs,
+  });
+  t.after(async () => {
+    await context.close();
+    server.close();
+    server.closeAllConnections();
+    fs.rmSync(profile, { recursive: true, force: true });
+  });
+  const errors = [];
+  const page = await openPage(context, origin);
+  page.on('pageerror', (error) => errors.push(error.message));
+  const files = ['/', ...fs.readdirSync(copy).filter((name) => name !== 'sw.js').map((name) => `/${name}`)].sort();
+  const first = await offlineCaches(page);
+  assert.strictEqual(first.length, 1, JSON.stringify(first));
+  assert.match(first[0][0], /^drummap-page-[0-9a-f]{16}$/);
+  assert.deepStrictEqual(first[0][1], files);
+  const cdp = await context.newCDPSession(page);
+  assert.deepStrictEqual((await cdp.send('Page.getInstallabilityErrors')).installabilityErrors, []);
+  const manifest = await cdp.send('Page.getAppManifest');
+  assert.deepStrictEqual(manifest.errors, []);
+
+  // No network, no server.
+  await context.setOffline(true);
+  server.close();
+  server.closeAllConnections();
+  await page.reload();
+  await page.waitForSelector('body[data-ready="yes"]');
+  await choosePrograms(page, ['pitchlist', 'midnam']);
+  const input = inputs[2];
+  await page.setInputFiles('#files', input);
+  await converted(page);
+  const expected = fs.mkdtempSync(path.join(os.tmpdir(), 'drummap-page-offline-'));
+  execFileSync(program, ['--format', 'midnam,pitchlist', '-o', expected + '/', input], { stdio: 'pipe' });
+  const links = await page.$$('#grid a.download');
+  assert.strictEqual(links.length, 2);
+  for (const link of links) {
+    const [download] = await Promise.all([page.waitForEvent('download'), link.click()]);
+    const got = fs.readFileSync(await download.path());
+    assert.ok(got.equals(fs.readFileSync(path.join(expected, download.suggestedFilename()))),
+              `${download.suggestedFilename()}: other bytes offline`);
+  }
+
+  // A new build on the same address: the next visit brings its files and
+  // leaves one cache, the new one.
+  fs.appendFileSync(path.join(copy, 'style.css'), '\n/* a new build */\n');
+  stampServiceWorker(copy);
+  await context.setOffline(false);
+  const again = await serve(copy, Number(new URL(origin).port));
+  t.after(() => {
+    again.close();
+    again.closeAllConnections();
+  });
+  await page.reload();
+  await page.waitForSelector('body[data-ready="yes"]');
+  await page.evaluate(() => navigator.serviceWorker.getRegistration().then((registration) => registration.update()));
+  await page.waitForFunction((old) => caches.keys().then((names) => names.length === 1 && names[0] !== old),
+                             first[0][0]);
+  await page.reload();
+  await page.waitForSelector('body[data-ready="yes"]');
+  const second = await offlineCaches(page);
+  assert.deepStrictEqual(second[0][1], files);
+  assert.ok((await page.evaluate(() => fetch('style.css').then((response) => response.text()))).includes('a new build'));
+  assert.deepStrictEqual(errors, []);
 });
 
 // Cakewalk instrument definitions at the size limit that once took minutes
