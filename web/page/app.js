@@ -211,6 +211,8 @@ async function convertAll() {
   for (const result of grid.values()) if (result.url) URL.revokeObjectURL(result.url);
   grid = made;
   showGrid();
+  const shown = inputs.find((input) => input.id === selected && input.info.ok);
+  if (shown) await showDetails(shown, false);
   $('grid').removeAttribute('aria-busy');
   const files = [...grid.values()].filter((result) => result.ok).length;
   if (!inputs.length) say('');
@@ -347,7 +349,78 @@ function showGrid() {
   }
 }
 
-async function showDetails(input) {
+const kPitchNames = ['C', 'C#', 'D', 'D#', 'E', 'F', 'F#', 'G', 'G#', 'A', 'A#', 'B'];
+
+// A note's name as the core names it: note 60 is C3, C4 or C5.
+function keyName(note, octave) {
+  return kPitchNames[note % 12] + String(Math.floor(note / 12) - (5 - Number(octave)));
+}
+
+// A named note's settings in words: "36 C1 Kick; piece: kick; Channel: 10".
+function noteText(headings, row, piece) {
+  const settings = headings.slice(3).map((heading, index) => [heading, row[index + 3]])
+    .filter(([heading, value]) => heading !== 'Piece' && value !== '').map(([heading, value]) => `${heading}: ${value}`);
+  return [`${row[0]} ${row[1]} ${row[2]}`, `piece: ${row[row.length - 1]}`, ...settings].join('; ');
+}
+
+// The map's 128 notes, a row for each octave and a column for each of its
+// twelve notes, as on a keyboard; each named note labelled and coloured by
+// its piece as --colour-by-piece colours it, its settings on hover and
+// focus; and the colours' legend.
+function showKeys(info, octave) {
+  const named = new Map(info.rows.map((row, index) => [Number(row[0]), { row, piece: info.pieces[index] }]));
+  const legend = $('legend');
+  legend.textContent = '';
+  const words = new Map();
+  for (const piece of info.pieces) if (piece.colour && !words.has(piece.word)) words.set(piece.word, piece.colour);
+  for (const [word, colour] of words) {
+    const item = element('li', '', word);
+    item.style.setProperty('--piece', colour);
+    legend.append(item);
+  }
+  const table = $('keys');
+  table.textContent = '';
+  const head = table.createTHead().insertRow();
+  head.append(element('td'));
+  for (const pitch of kPitchNames) head.append(Object.assign(element('th', pitch.length > 1 ? 'black' : '', pitch), { scope: 'col' }));
+  const body = table.createTBody();
+  for (let first = 0; first < 128; first += 12) {
+    const row = body.insertRow();
+    row.append(Object.assign(element('th', '', keyName(first, octave)), { scope: 'row' }));
+    for (let note = first; note < first + 12; note++) {
+      const cell = row.insertCell();
+      cell.className = kPitchNames[note % 12].length > 1 ? 'black' : '';
+      if (note > 127) continue;
+      const known = named.get(note);
+      if (!known) {
+        cell.append(element('span', 'number', String(note)));
+        continue;
+      }
+      const text = noteText(info.headings, known.row, known.piece);
+      const key = element('button', 'key');
+      key.type = 'button';
+      key.title = text;
+      key.dataset.note = String(note);
+      key.dataset.colour = known.piece.colour;
+      if (known.piece.colour) key.style.setProperty('--piece', known.piece.colour);
+      key.append(element('span', 'number', String(note)), element('span', 'name', known.row[2]));
+      key.setAttribute('aria-label', `${note} ${known.row[1]} ${known.row[2]}, ${known.row[known.row.length - 1]}`);
+      const show = () => {
+        $('key-info').textContent = text;
+      };
+      key.addEventListener('focus', show);
+      key.addEventListener('mouseenter', show);
+      key.addEventListener('click', show);
+      cell.classList.add('named');
+      cell.append(key);
+    }
+  }
+  $('key-info').textContent = '';
+}
+
+// Shows the input's map below the grid, and moves there when it is asked
+// for (rather than shown again after a change).
+async function showDetails(input, moveThere = true) {
   selected = input.id;
   for (const row of document.querySelectorAll('#grid tbody tr')) {
     const shown = row.dataset.input === String(input.id);
@@ -360,7 +433,9 @@ async function showDetails(input) {
   const summary = [`format: ${info.format} (${info.description})`, `title: ${info.title || '(none)'}`];
   if (info.models.length) summary.push(`models: ${info.models.join(', ')}`);
   if (info.lists.length) summary.push(`note-name lists: ${info.lists.join(', ')} (read: ${info.list})`);
+  summary.push(`${info.named} named ${info.named === 1 ? 'note' : 'notes'}`);
   $('details-summary').textContent = summary.join('\n');
+  showKeys(info, readOptions(input).octave);
   const table = $('details-table');
   table.textContent = '';
   const head = table.createTHead().insertRow();
@@ -374,6 +449,7 @@ async function showDetails(input) {
     const tr = body.insertRow();
     for (const value of row) tr.insertCell().textContent = value;
   }
+  if (moveThere) $('details-heading').focus();
 }
 
 function removeInput(input) {

@@ -24,7 +24,9 @@ self.addEventListener('activate', (event) => {
 self.addEventListener('fetch', (event) => {
   const url = new URL(event.request.url);
   if (event.request.method !== 'GET' || url.origin !== self.location.origin) return;
-  event.respondWith(caches.open(kCache)
-    .then((cache) => cache.match(event.request.mode === 'navigate' ? './' : event.request, { ignoreSearch: true }))
+  // Matched in this worker's cache only: one that a newer worker removed is
+  // not made again, empty.
+  event.respondWith(caches.match(event.request.mode === 'navigate' ? './' : event.request,
+                                 { cacheName: kCache, ignoreSearch: true })
     .then((cached) => cached || fetch(event.request)));
 });

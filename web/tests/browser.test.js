@@ -202,6 +202,36 @@ test('the page converts as drummap-export does, and nothing leaves it', async (t
   assert.strictEqual(await page.getAttribute('#grid tbody tr:nth-child(8) .input-name', 'aria-pressed'), 'true');
   await page.screenshot({ path: path.join(shots, 'web-page-loaded.png'), fullPage: true });
 
+  // The kit's map by octave: 128 notes, each named one labelled and in the
+  // colour that --colour-by-piece gives it (as a pitch list holds it), its
+  // settings on hover and on focus; the --show table below with its Piece
+  // column.
+  await page.click('#grid tbody tr:nth-child(6) .input-name');
+  await page.waitForFunction(() => document.querySelector('#details-heading').textContent.endsWith('acoustic.txt'));
+  assert.strictEqual(await page.evaluate(() => document.activeElement.id), 'details-heading');
+  assert.strictEqual((await page.$$('#keys tbody .number')).length, 128);
+  const keys = await page.$$eval('#keys .key', (nodes) => nodes.map((node) => ({
+    note: node.dataset.note, colour: node.dataset.colour, name: node.querySelector('.name').textContent,
+    tint: getComputedStyle(node).backgroundColor,
+  })));
+  const colourRun = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'drummap-page-colours-')), 'out.pitchlist');
+  execFileSync(program, ['--colour-by-piece', '--no-note-names', '--format', 'pitchlist', '-o', colourRun, inputs[5]]);
+  const pitches = [...fs.readFileSync(colourRun, 'utf8').matchAll(/pitch="(\d+)" name="([^"]*)"(?: color="FF([0-9A-F]{6})")?/g)];
+  assert.deepStrictEqual(keys.map((key) => [key.note, key.name, key.colour]),
+                         pitches.map(([, note, name, colour]) => [note, name.replace(/&amp;/g, '&'), colour ? `#${colour}` : '']));
+  assert.ok(keys.filter((key) => key.colour).length > 30, 'few pieces coloured');
+  assert.strictEqual(new Set(keys.map((key) => key.tint)).size, new Set(keys.map((key) => key.colour)).size);
+  const legend = await page.$$eval('#legend li', (nodes) => nodes.map((node) => node.textContent));
+  for (const word of ['kick', 'snare', 'hi-hat', 'tom', 'crash', 'ride']) assert.ok(legend.includes(word), legend.join());
+  await page.hover('#keys .key[data-note="42"]');
+  assert.strictEqual(await page.textContent('#key-info'), '42 F#1 Ride Bell; piece: ride 1, bell');
+  assert.strictEqual(await page.getAttribute('#keys .key[data-note="42"]', 'title'), '42 F#1 Ride Bell; piece: ride 1, bell');
+  await page.focus('#keys .key[data-note="36"]');
+  await page.keyboard.press('Tab');
+  assert.strictEqual(await page.textContent('#key-info'), '37 C#1 Tom High; piece: tom 2 of 6');
+  assert.strictEqual(await page.$$eval('#details-table th', (nodes) => nodes.map((node) => node.textContent).pop()), 'Piece');
+  await page.locator('#details').screenshot({ path: path.join(shots, 'web-page-keyboard.png') });
+
   const links = await page.$$('#grid a.download');
   assert.strictEqual(links.length, inputs.length * writtenFormats.length);
   const work = fs.mkdtempSync(path.join(os.tmpdir(), 'drummap-page-out-'));
@@ -411,11 +441,22 @@ test('the page loads and converts offline, and a new build replaces its cache', 
   await page.reload();
   await page.waitForSelector('body[data-ready="yes"]');
   await page.evaluate(() => navigator.serviceWorker.getRegistration().then((registration) => registration.update()));
-  await page.waitForFunction((old) => caches.keys().then((names) => names.length === 1 && names[0] !== old),
-                             first[0][0]);
+  // Polled here: a promise that waitForFunction is given counts as true.
+  for (let tries = 0; ; tries++) {
+    const state = await page.evaluate(async () => {
+      const registration = await navigator.serviceWorker.getRegistration();
+      return { active: registration.active && registration.active.state, installing: !!registration.installing,
+               waiting: !!registration.waiting, caches: await caches.keys() };
+    });
+    if (state.active === 'activated' && !state.installing && !state.waiting && state.caches.length === 1 &&
+        state.caches[0] !== first[0][0]) break;
+    assert.ok(tries < 300, `the new build is not taken: ${JSON.stringify(state)}`);
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
   await page.reload();
   await page.waitForSelector('body[data-ready="yes"]');
   const second = await offlineCaches(page);
+  assert.strictEqual(second.length, 1, JSON.stringify(second.map(([name]) => name)));
   assert.deepStrictEqual(second[0][1], files);
   assert.ok((await page.evaluate(() => fetch('style.css').then((response) => response.text()))).includes('a new build'));
   assert.deepStrictEqual(errors, []);

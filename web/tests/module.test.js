@@ -131,6 +131,33 @@ test('the module writes what drummap-export writes', async () => {
   fs.rmSync(work, { recursive: true, force: true });
 });
 
+// Each named note's piece, in the order of the rows: its word begins the
+// Piece column, and its colour is the one --colour-by-piece writes (a pitch
+// list holds it), for every input that is read.
+test('the module gives each named note its piece and its colour by piece', async () => {
+  const core = await loadCore();
+  let coloured = 0;
+  for (const file of inputs()) {
+    const bytes = fs.readFileSync(file);
+    const info = core.inspect(bytes, {});
+    if (!info.ok) continue;
+    const label = path.relative(source, file);
+    assert.strictEqual(info.pieces.length, info.rows.length, label);
+    const written = core.convert(bytes, { colourByPiece: true, noteNames: false }, 'pitchlist', 'x');
+    const colours = new Map(written.ok ? [...Buffer.from(written.bytes).toString().matchAll(
+      /pitch="(\d+)" name="[^"]*"(?: color="FF([0-9A-F]{6})")?/g)].map(([, note, colour]) => [note, colour]) : []);
+    info.rows.forEach((row, index) => {
+      const { word, colour } = info.pieces[index];
+      assert.ok(row[row.length - 1].startsWith(word), `${label}: note ${row[0]} is "${row[row.length - 1]}", not ${word}`);
+      if (!colour) return;
+      assert.match(colour, /^#[0-9A-F]{6}$/);
+      assert.strictEqual(colour, `#${colours.get(row[0])}`, `${label}: note ${row[0]}`);
+      coloured++;
+    });
+  }
+  assert.ok(coloured > 900, `only ${coloured} notes coloured`);
+});
+
 test('an instrument definition file\'s other lists are read as drummap-export reads them', async () => {
   const core = await loadCore();
   const file = path.join(source, 'tests/data/ins/gm-gs-xg-based-on-and-wildcards.ins');
