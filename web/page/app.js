@@ -264,11 +264,13 @@ function inputHeader(input) {
   name.title = input.name;
   name.disabled = !input.info.ok;
   name.setAttribute('aria-pressed', String(selected === input.id));
+  name.dataset.focus = `${input.id} name`;
   name.addEventListener('click', () => showDetails(input).catch(failed));
   const remove = element('button', 'remove', '×');
   remove.type = 'button';
   remove.title = `Remove ${input.name}`;
   remove.setAttribute('aria-label', `Remove ${input.name}`);
+  remove.dataset.focus = `${input.id} remove`;
   remove.addEventListener('click', () => removeInput(input));
   top.append(name, remove);
   cell.append(top);
@@ -285,7 +287,36 @@ function inputHeader(input) {
   }
   meta.append(Object.assign(element('span', '', about), { title: about }));
   cell.append(meta);
+  // A document of several models or note-name lists reads the one chosen,
+  // as --model and --list read it; another model reads its own list.
+  if (info.models.length > 1)
+    cell.append(chooser(input, 'model', 'Model', info.models, input.model || info.models[0], () => {
+      input.list = '';
+    }));
+  if (info.lists.length > 1) cell.append(chooser(input, 'list', 'Note-name list', info.lists, info.list));
   return cell;
+}
+
+let chooserIds = 0;
+
+// A drop-down list of an input's models or lists, labelled for whom it is.
+function chooser(input, key, words, names, chosen, changed) {
+  const line = element('div', 'chooser');
+  const select = element('select');
+  select.id = `chooser-${chooserIds++}`;
+  select.dataset.choose = key;
+  select.dataset.focus = `${input.id} ${key}`;
+  const label = element('label', '', words);
+  label.append(element('span', 'visually-hidden', ` of ${input.name}`), ':');
+  label.htmlFor = select.id;
+  for (const name of names) select.append(Object.assign(element('option', '', name), { value: name, selected: name === chosen }));
+  select.addEventListener('change', () => {
+    if (changed) changed();
+    input[key] = select.value;
+    refresh();
+  });
+  line.append(label, select);
+  return line;
 }
 
 function resultCell(input, format) {
@@ -303,6 +334,7 @@ function resultCell(input, format) {
   link.href = result.url;
   link.download = result.fileName;
   link.title = result.fileName;
+  link.dataset.focus = `${input.id} ${format}`;
   cell.append(link);
   if (result.losses.length) {
     const full = result.losses.join('; ');
@@ -313,7 +345,19 @@ function resultCell(input, format) {
   return cell;
 }
 
+// Shows the grid anew; the control that had the focus keeps it.
 function showGrid() {
+  const focused = focusNext || (document.activeElement && document.activeElement.dataset
+    ? document.activeElement.dataset.focus : undefined);
+  focusNext = undefined;
+  fillGrid();
+  if (focused === 'files') $('files').focus();
+  if (focused === undefined) return;
+  const again = [...document.querySelectorAll('#grid [data-focus]')].find((node) => node.dataset.focus === focused);
+  if (again) again.focus();
+}
+
+function fillGrid() {
   const table = $('grid');
   table.textContent = '';
   table.hidden = inputs.length === 0;
@@ -452,8 +496,15 @@ async function showDetails(input, moveThere = true) {
   if (moveThere) $('details-heading').focus();
 }
 
+// The control to focus once the grid is shown again, when the one that had
+// the focus goes with it.
+let focusNext;
+
 function removeInput(input) {
-  inputs.splice(inputs.indexOf(input), 1);
+  const index = inputs.indexOf(input);
+  inputs.splice(index, 1);
+  const next = inputs[Math.min(index, inputs.length - 1)];
+  focusNext = next ? `${next.id} remove` : 'files';
   if (selected === input.id) {
     selected = null;
     $('details').hidden = true;
@@ -465,7 +516,7 @@ function removeInput(input) {
 // converts.
 function addInput(name, bytes, from) {
   const stem = name.replace(/\.[^.]*$/, '') || name;
-  const input = { id: nextInput++, name, stem, bytes, from };
+  const input = { id: nextInput++, name, stem, bytes, from, list: '', model: '' };
   input.info = bytes ? { ok: false, reason: 'not read yet' }
     : { ok: false, reason: 'larger than 8 MiB, more than any drum map' };
   inputs.push(input);

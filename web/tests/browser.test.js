@@ -359,6 +359,86 @@ test('the page converts as drummap-export does, and nothing leaves it', async (t
               `results of ${inputs.length + 1} files for ${writtenFormats.length} programs ${Math.round(fit.height)} px high`);
 });
 
+// A file of several note-name lists or models gets a chooser on its row;
+// the list or model chosen (by keyboard, which keeps its place as the grid
+// is shown again) is converted as drummap-export --list and --model convert
+// it, the document's own name for its lists and models as --show gives them.
+test('a file of several lists or models converts the one chosen, as --list and --model do', async (t) => {
+  const { origin, browser } = await startBrowser(t);
+  const page = await openPage(await browser.newContext({ acceptDownloads: true }), origin);
+  const errors = [];
+  page.on('pageerror', (error) => errors.push(error.message));
+  const work = fs.mkdtempSync(path.join(os.tmpdir(), 'drummap-page-lists-'));
+  const models = path.join(work, 'two-models.midnam');
+  fs.writeFileSync(models, `<?xml version="1.0" encoding="UTF-8"?>
+<MIDINameDocument>
+  <MasterDeviceNames><Manufacturer>Maker</Manufacturer><Model>First kit</Model>
+    <NoteNameList Name="First notes"><Note Number="36" Name="Kick"/><Note Number="38" Name="Snare"/></NoteNameList>
+  </MasterDeviceNames>
+  <MasterDeviceNames><Manufacturer>Maker</Manufacturer><Model>Second kit</Model>
+    <NoteNameList Name="Second notes"><Note Number="35" Name="Kick 2"/><Note Number="42" Name="Hat"/></NoteNameList>
+  </MasterDeviceNames>
+</MIDINameDocument>
+`);
+  const files = [path.join(source, 'tests/data/ins/gm-gs-xg-based-on-and-wildcards.ins'),
+                 path.join(source, 'tests/data/midnam/two-letter-abbreviations.midnam'), models];
+  const formats = ['midnam', 'sfz', 'csv'];
+  await choosePrograms(page, formats);
+  await page.setInputFiles('#files', files);
+  await converted(page);
+  const shown = (file, args = []) => execFileSync(program, ['--show', ...args, file], { stdio: 'pipe' }).toString();
+  const listsOf = (text) => /^note-name lists: (.*)$/m.exec(text)[1].replace(' (read)', '').split(', ');
+  const row = (index) => `#grid tbody tr:nth-child(${index + 1})`;
+  // Each row's lists as --show lists them, the one read chosen; models
+  // only where there are several.
+  for (const [index, file] of files.entries()) {
+    const options = await page.$$eval(`${row(index)} select[data-choose="list"] option`,
+                                      (nodes) => nodes.map((node) => [node.textContent, node.selected]));
+    const text = shown(file);
+    assert.deepStrictEqual(options.map(([name]) => name), listsOf(text), file);
+    assert.strictEqual(options.find(([, selected]) => selected)[0], /^note-name lists: .*?([^,]*) \(read\)/m.exec(text)[1].trim());
+  }
+  assert.deepStrictEqual(await page.$$eval('select[data-choose="model"] option', (nodes) => nodes.map((node) => node.value)),
+                         ['First kit', 'Second kit']);
+
+  // The second list of each multi-list file (the first where the second is
+  // the one read), and the second model, chosen with the keyboard.
+  const choices = [[0, 'list', []], [1, 'list', []], [2, 'model', []]];
+  for (const choice of choices) {
+    const [index, key] = choice;
+    const select = `${row(index)} select[data-choose="${key}"]`;
+    const read = await page.$eval(select, (node) => node.selectedIndex);
+    const before = await conversions(page);
+    await page.focus(select);
+    await page.keyboard.press(read === 1 ? 'ArrowUp' : 'ArrowDown');
+    await converted(page, before);
+    assert.strictEqual(await page.evaluate(() => document.activeElement.dataset.choose), key, 'the focus left the chooser');
+    assert.strictEqual(await page.$eval(select, (node) => node.selectedIndex), read === 1 ? 0 : 1);
+    choice[2] = [key === 'list' ? '--list' : '--model', await page.$eval(select, (node) => node.value)];
+  }
+  assert.deepStrictEqual(choices.map(([, , args]) => args),
+                         [['--list', 'Roland GS Brush Set'], ['--list', 'Factory Drums Notes'], ['--model', 'Second kit']]);
+  // The model's own list is read with it.
+  assert.strictEqual(await page.$eval(`${row(2)} select[data-choose="list"]`, (node) => node.value), 'Second notes');
+  for (const [index, , args] of choices) {
+    const expected = path.join(work, `expected-${index}`);
+    fs.mkdirSync(expected);
+    execFileSync(program, [...args, '--format', formats.join(','), '-o', expected + '/', files[index]], { stdio: 'pipe' });
+    const links = await page.$$(`${row(index)} a.download`);
+    assert.strictEqual(links.length, formats.length);
+    for (const link of links) {
+      const [download] = await Promise.all([page.waitForEvent('download'), link.click()]);
+      const name = download.suggestedFilename();
+      assert.ok(fs.readFileSync(await download.path()).equals(fs.readFileSync(path.join(expected, name))),
+                `${name} (${args.join(' ')}): other bytes than drummap-export's`);
+    }
+  }
+  await page.click(`${row(2)} .input-name`);
+  await page.waitForFunction(() => document.querySelector('#details-summary').textContent.includes('Second notes (read'));
+  assert.ok((await page.textContent('#details-summary')).includes('title: Second kit'));
+  assert.deepStrictEqual(errors, []);
+});
+
 // The service worker of the page has taken it over, and what its caches
 // hold: [[name, paths]].
 async function offlineCaches(page) {
