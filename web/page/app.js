@@ -534,6 +534,20 @@ async function addFiles(files) {
   await refresh();
 }
 
+// A table pasted from a spreadsheet, read as the CSV and TSV table reader
+// reads a file of it (--from csv), named as a file of that name would be.
+async function addPastedTable() {
+  const text = $('paste-text').value;
+  if (!text.trim()) {
+    say('Paste a table first: a column of notes and a column of names.');
+    return;
+  }
+  const name = $('paste-name').value.trim() || 'Pasted table';
+  addInput(`${name}.csv`, new TextEncoder().encode(text), 'csv');
+  $('paste-text').value = '';
+  await refresh();
+}
+
 function downloadAll() {
   const files = {};
   for (const result of grid.values()) if (result.ok) files[result.fileName] = result.bytes;
@@ -592,6 +606,9 @@ async function start() {
   });
   for (const id of ['note-names', 'keep-order', 'strict', 'octave']) $(id).addEventListener('change', refresh);
   $('download-all').addEventListener('click', downloadAll);
+  $('paste-add').addEventListener('click', () => {
+    addPastedTable().catch(failed);
+  });
   $('clear').addEventListener('click', () => {
     inputs.length = 0;
     selected = null;

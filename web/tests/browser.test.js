@@ -439,6 +439,53 @@ test('a file of several lists or models converts the one chosen, as --list and -
   assert.deepStrictEqual(errors, []);
 });
 
+// A table pasted from a spreadsheet (tabs between the cells, as a
+// spreadsheet copies them; a header row; notes by number and by name) is
+// an input of its own, named as the file "NAME.csv" would be, and converts
+// as drummap-export --from csv converts such a file. An empty paste adds
+// nothing and says what to paste.
+test('a table pasted from a spreadsheet converts as drummap-export --from csv does', async (t) => {
+  const { origin, browser } = await startBrowser(t);
+  const page = await openPage(await browser.newContext({ acceptDownloads: true }), origin);
+  const formats = ['xml', 'reaper', 'musescore'];
+  await choosePrograms(page, formats);
+  await page.click('#paste summary');
+  await page.click('#paste-add');
+  assert.match(await page.textContent('#status'), /^Paste a table first/);
+  assert.strictEqual(await page.$('#grid tbody tr'), null);
+  const work = fs.mkdtempSync(path.join(os.tmpdir(), 'drummap-page-paste-'));
+  const tables = [
+    ['My kit', 'Group\tInstrument\tMIDI Note\nKick\tKick Deep\t36\nSnare\tSnare Centre\tD1\nHats\tHi-Hat Closed\t42\n'],
+    ['Pasted table', '35\tAcoustic Bass Drum\n37\tSide Stick\n46\tOpen Hi-Hat\n'],
+  ];
+  for (const [name, text] of tables) {
+    const before = await conversions(page);
+    await page.fill('#paste-text', text);
+    if (name !== 'Pasted table') await page.fill('#paste-name', name);
+    else await page.fill('#paste-name', '');
+    await page.click('#paste-add');
+    await converted(page, before);
+    assert.strictEqual(await page.inputValue('#paste-text'), '');
+    const file = path.join(work, `${name}.csv`);
+    fs.writeFileSync(file, text);
+    const expected = path.join(work, name);
+    fs.mkdirSync(expected);
+    execFileSync(program, ['--from', 'csv', '--format', formats.join(','), '-o', expected + '/', file], { stdio: 'pipe' });
+    const links = await page.$$('#grid tbody tr:last-child a.download');
+    assert.strictEqual(links.length, formats.length);
+    for (const link of links) {
+      const [download] = await Promise.all([page.waitForEvent('download'), link.click()]);
+      const got = download.suggestedFilename();
+      assert.ok(got.startsWith(name), got);
+      assert.ok(fs.readFileSync(await download.path()).equals(fs.readFileSync(path.join(expected, got))),
+                `${got}: other bytes than drummap-export's`);
+    }
+  }
+  const rows = await page.$$eval('#grid tbody th', (nodes) => nodes.map((node) => node.textContent));
+  assert.ok(rows[0].startsWith('My kit.csv') && rows[0].includes('3 named notes'), rows[0]);
+  assert.ok(rows[1].startsWith('Pasted table.csv'), rows[1]);
+});
+
 // The service worker of the page has taken it over, and what its caches
 // hold: [[name, paths]].
 async function offlineCaches(page) {
