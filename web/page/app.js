@@ -447,8 +447,8 @@ function showKeys(info, octave) {
       key.dataset.note = String(note);
       key.dataset.colour = known.piece.colour;
       if (known.piece.colour) key.style.setProperty('--piece', known.piece.colour);
-      key.append(element('span', 'number', String(note)), element('span', 'name', known.row[2]));
-      key.setAttribute('aria-label', `${note} ${known.row[1]} ${known.row[2]}, ${known.row[known.row.length - 1]}`);
+      key.append(element('span', 'number', String(note)), ' ', element('span', 'name', known.row[2]),
+                 element('span', 'visually-hidden', ` (${known.row[1]}), ${known.row[known.row.length - 1]}`));
       const show = () => {
         $('key-info').textContent = text;
       };
@@ -460,6 +460,9 @@ function showKeys(info, octave) {
     }
   }
   $('key-info').textContent = '';
+  // Scrolled by keyboard through its notes, or, with none named, itself.
+  if (named.size) $('keys-wrap').removeAttribute('tabindex');
+  else $('keys-wrap').tabIndex = 0;
 }
 
 // Shows the input's map below the grid, and moves there when it is asked

@@ -486,6 +486,104 @@ test('a table pasted from a spreadsheet converts as drummap-export --from csv do
   assert.ok(rows[1].startsWith('Pasted table.csv'), rows[1]);
 });
 
+// axe-core's rules (from the npm registry; its own file put into the page)
+// at each step a person takes, in the light and the dark theme: the first
+// visit, files in the grid with a refused one and choosers, a file's map,
+// the options and the paste box open; no violation in any. Every control
+// is reached with Tab, and used with the keyboard alone: a program ticked,
+// a map shown, a file downloaded. Screenshots of each theme at 1,280 and
+// 360 px wide.
+const axeSource = fs.readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
+
+async function axeViolations(page) {
+  if (!(await page.evaluate(() => typeof axe !== 'undefined'))) await page.evaluate(axeSource);
+  const result = await page.evaluate(() => axe.run(document, { resultTypes: ['violations'] }));
+  return result.violations.map((violation) =>
+    `${violation.id}: ${violation.help} (${violation.nodes.map((node) => node.target.join(' ')).slice(0, 3).join(', ')})`);
+}
+
+for (const scheme of ['light', 'dark']) {
+  test(`axe-core finds no violation at any step, and the keyboard reaches every control (${scheme})`, async (t) => {
+    const { origin, browser } = await startBrowser(t);
+    const context = await browser.newContext({ acceptDownloads: true, colorScheme: scheme,
+                                               viewport: { width: 1280, height: 800 } });
+    const page = await openPage(context, origin);
+    const errors = [];
+    page.on('pageerror', (error) => errors.push(error.message));
+    const steps = [];
+    const check = async (step) => steps.push([step, await axeViolations(page)]);
+    const background = await page.evaluate(() => getComputedStyle(document.body).backgroundColor);
+    assert.strictEqual(background, scheme === 'dark' ? 'rgb(22, 22, 22)' : 'rgb(250, 250, 250)');
+    await check('first visit');
+
+    // The keyboard alone: Tab to the first program, tick it with the space
+    // bar; it is remembered.
+    await page.keyboard.press('Tab');
+    assert.strictEqual(await page.evaluate(() => document.activeElement.value), 'xml');
+    await page.keyboard.press('Space');
+    assert.deepStrictEqual(await page.evaluate(() => JSON.parse(localStorage.getItem('drummap-export.programs'))), ['xml']);
+    await choosePrograms(page);
+    const bad = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'drummap-page-axe-')), 'picture.png');
+    fs.writeFileSync(bad, Buffer.from([0x89, 0x50, 0x4e, 0x47, 0, 0, 0, 0]));
+    await page.setInputFiles('#files', [...inputs, path.join(source, 'tests/data/midnam/two-letter-abbreviations.midnam'), bad]);
+    await converted(page);
+    await check('files in the grid');
+    await page.screenshot({ path: path.join(shots, `page-${scheme}-1280-top.png`) });
+    await page.evaluate(() => document.querySelector('#results-section').scrollIntoView());
+    await page.screenshot({ path: path.join(shots, `page-${scheme}-1280.png`) });
+    await page.setViewportSize({ width: 360, height: 800 });
+    await page.evaluate(() => document.querySelector('#results-section').scrollIntoView());
+    await page.screenshot({ path: path.join(shots, `page-${scheme}-360.png`) });
+    await page.setViewportSize({ width: 1280, height: 800 });
+
+    // Every control is reached with Tab, in the order of the page.
+    const controls = await page.$$eval('a[href], button:not([disabled]), input, select, textarea, summary',
+                                       (nodes) => nodes.filter((node) => node.checkVisibility())
+                                         .map((node, index) => { node.dataset.control = String(index); return index; }));
+    await page.focus('#programs input');
+    const reached = new Set();
+    for (let presses = 0; presses < controls.length + 5; presses++) {
+      reached.add(await page.evaluate(() => document.activeElement.dataset.control));
+      await page.keyboard.press('Tab');
+    }
+    const missed = await page.$$eval('[data-control]', (nodes, seen) => nodes.filter((node) => !seen.includes(node.dataset.control))
+      .map((node) => node.outerHTML.slice(0, 80)), [...reached]);
+    assert.deepStrictEqual(missed, [], 'controls that Tab does not reach');
+
+    // A map shown and a file downloaded with Enter.
+    await page.focus('#grid tbody tr:nth-child(6) .input-name');
+    await page.keyboard.press('Enter');
+    await page.waitForSelector('#keys .key');
+    assert.strictEqual(await page.evaluate(() => document.activeElement.id), 'details-heading');
+    await page.keyboard.press('Tab');
+    assert.strictEqual(await page.evaluate(() => document.activeElement.className), 'key');
+    assert.notStrictEqual(await page.textContent('#key-info'), '');
+    await check('a map shown');
+    await page.locator('#details').screenshot({ path: path.join(shots, `page-${scheme}-keyboard.png`) });
+    await page.focus('#grid tbody tr:nth-child(1) a.download');
+    const [download] = await Promise.all([page.waitForEvent('download'), page.keyboard.press('Enter')]);
+    assert.strictEqual(download.suggestedFilename(), '1-acoustic.drm');
+
+    await page.focus('#options summary');
+    await page.keyboard.press('Enter');
+    await page.focus('#paste summary');
+    await page.keyboard.press('Enter');
+    assert.ok(await page.evaluate(() => document.querySelector('#options').open && document.querySelector('#paste').open));
+    await check('options and paste open');
+    await page.evaluate(() => window.scrollTo(0, 0));
+    await page.screenshot({ path: path.join(shots, `page-${scheme}-1280-full.png`), fullPage: true });
+
+    await page.setViewportSize({ width: 360, height: 800 });
+    await check('a phone');
+    assert.ok(await page.evaluate(() => document.documentElement.scrollWidth <= 360), 'the page is wider than a phone');
+    await page.evaluate(() => window.scrollTo(0, 0));
+    await page.screenshot({ path: path.join(shots, `page-${scheme}-360-full.png`), fullPage: true });
+
+    assert.deepStrictEqual(steps.filter(([, violations]) => violations.length), [], 'axe-core violations');
+    assert.deepStrictEqual(errors, []);
+  });
+}
+
 // The service worker of the page has taken it over, and what its caches
 // hold: [[name, paths]].
 async function offlineCaches(page) {
