@@ -1,5 +1,6 @@
 // Time to read and move 1,000 drum parts in memory (the real grooves the
-// tests keep, over and over), next to the floor of copying their bytes, and
+// tests keep, over and over), by a table and through the core between two
+// maps, next to the floor of copying their bytes, and
 // the largest part allowed at its worst: 8 MiB of note events, every one
 // moved and half the note-offs quieted.
 #include <benchmark/benchmark.h>
@@ -10,6 +11,9 @@
 #include <vector>
 
 #include "codec/input_limit.h"
+#include "formats/conversion.h"
+#include "formats/part_conversion.h"
+#include "model/general_midi_percussion.h"
 #include "parts/midi_file.h"
 #include "parts/part_remap.h"
 
@@ -86,6 +90,28 @@ void BM_ReadAndMoveThousandParts(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * TotalBytes(parts)));
 }
 
+// Through the core the command line and the page call: General MIDI to a
+// real sampled kit's map, each part read, moved, named and reported on.
+void BM_MoveThousandPartsBetweenMaps(benchmark::State& state) {
+  const std::vector<std::string> parts = Grooves();
+  std::ifstream in(
+      std::string(DRUMMAP_SOURCE_DIR) + "/tests/data/reaper/kit-underscores-left-right-descending.txt",
+      std::ios::binary);
+  const std::string kitBytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ReadResult kit;
+  std::string reason;
+  if (!ReadMapBytes(kitBytes, InputSettings(), kit, reason)) state.SkipWithError(reason.c_str());
+  const PartMoves moves = MovesBetween(GeneralMidiMap(GeneralMidiLevel::k1), kit.map, "kit");
+  for (auto _ : state) {
+    for (const std::string& part : parts) {
+      MovedPart moved;
+      if (!MovePart(part, "groove", moves, kDrumChannel, moved, reason)) state.SkipWithError(reason.c_str());
+      benchmark::DoNotOptimize(moved.bytes.data());
+    }
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * TotalBytes(parts)));
+}
+
 // One track of kInputFileMaxBytes: two notes merged into one, struck and
 // ended in turn so that they always overlap, three bytes an event with
 // running status.
@@ -122,6 +148,7 @@ void BM_ReadAndMoveTheLargestPart(benchmark::State& state) {
 BENCHMARK(BM_CopyThousandParts)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadThousandParts)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadAndMoveThousandParts)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MoveThousandPartsBetweenMaps)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadAndMoveTheLargestPart)->Unit(benchmark::kMillisecond);
 
 }  // namespace

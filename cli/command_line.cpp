@@ -128,6 +128,16 @@ std::string InputsText() {
              "note's name as \"Add note names\" writes it ([C0]Kick, or C0Kick in the binary map) loses that "
              "prefix. The map's name is NAME, else the one the file gives (" +
              names + "), else the file's name without its extension; a kit's is Untitled.") +
+         Wrapped(
+             "MIDI parts: an INPUT that begins as a Standard MIDI File (MThd) or a RIFF MIDI file (RIFF "
+             "RMID) is a drum part, and with --remap-from every INPUT is. With --remap-to its note-ons, "
+             "note-offs and key pressure on --channel move to the notes of MAP that play the same pieces, "
+             "and no other byte changes: a note without counterpart stays, and is named on standard error "
+             "with its events, as are notes merged into one. Where merged notes overlap, a note-off that "
+             "would cut one short names a note that nothing plays instead. The moved part is named after "
+             "the part and MAP's name (the one it gives, General MIDI or General MIDI Level 2, else its "
+             "file's name): \"groove (General MIDI).mid\", .rmi for a RIFF MIDI file. A run may hold maps "
+             "and parts; --format, --name and the options of writing maps leave parts alone.") +
          "Files dropped on drummap-export.exe in Explorer (it starts on a console of\n"
          "its own, with only files as arguments) are each converted into every other\n"
          "format, next to the file, and the window stays open until a key is pressed.\n"
@@ -177,7 +187,8 @@ const FormatRow* FindReadFormat(const std::string& name) {
 void DefineCommandLine(CLI::App& app, Options& options) {
   app.description(
       "Writes a drum map or a note-name file for the notes named in each INPUT: a kit,\n"
-      "or a drum map or note-name file of any format it writes, or a table.");
+      "or a drum map or note-name file of any format it writes, or a table. Moves\n"
+      "MIDI parts written for one kit to another: --remap-from, --remap-to.");
   app.footer(FormatList() + InputsText());
   // As before CLI11: an option given twice takes its last value.
   app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
@@ -231,7 +242,8 @@ void DefineCommandLine(CLI::App& app, Options& options) {
       ->type_name("NAME");
   app.add_flag("--show", options.show,
                "print what each INPUT holds (format, title, models and lists, its named\n"
-               "notes with their settings and colours) and write nothing")
+               "notes with their settings and colours; a MIDI part's notes, how often each\n"
+               "is struck, its name in --remap-from's map) and write nothing")
       ->disable_flag_override();
   app.add_flag("--strict", options.strict,
                "refuse to write a file that cannot hold everything the input holds\n"
@@ -292,16 +304,45 @@ void DefineCommandLine(CLI::App& app, Options& options) {
                  "send each named note to the note of MAP that plays the same piece (or the\n"
                  "nearest stroke of it, or a piece that stands in for it): the XML drum map\n"
                  "takes it as each note's output note (a note MAP has nothing for is muted),\n"
-                 "the CSV table as three more columns, --show prints it; MAP is a file of any\n"
+                 "the CSV table as three more columns, --show prints it, a MIDI part's notes\n"
+                 "move to it (--remap-from); MAP is a file of any\n"
                  "format read, or gm or gm2 for General MIDI (./gm for a file of that name)")
       ->type_name("MAP")
       ->check(NotEmpty("the map to remap to"));
+  app.add_option_function<std::string>(
+         "--remap-from",
+         [&options](const std::string& value) {
+           options.remapFrom = value;
+           options.remapFromGiven = true;
+         },
+         "MIDI parts: the map the parts are written for, a file of any format read or\n"
+         "gm or gm2 (default gm); given, every INPUT is read as a MIDI part. Each\n"
+         "part is written with the notes of its drum channel moved to the notes\n"
+         "of --remap-to's MAP that play the same pieces, as \"PART (MAP's name).mid\"")
+      ->type_name("MAP")
+      ->check(NotEmpty("the map to remap from"));
+  app.add_option_function<std::string>(
+         "--channel",
+         [&options](const std::string& value) {
+           std::string reason;
+           ParseChannelChoice(value, options.channel, reason);
+           options.channelGiven = true;
+         },
+         "MIDI parts: the channel whose notes move, 1-16 (default 10, General MIDI's\n"
+         "drums), or all")
+      ->type_name("N|all")
+      ->check(Valid([](const std::string& value) {
+        int channel = 0;
+        std::string reason;
+        return ParseChannelChoice(value, channel, reason) ? std::string() : reason;
+      }));
   // The export state's path field holds 200 bytes with the terminator.
   app.add_option("-o", options.output, OutputHelp())
       ->type_name("PATH")
       ->check(NotEmpty("the output path"))
       ->check(AtMostBytes(kOutputPathMaxBytes, "the output path"));
-  app.add_option("INPUT", options.inputs, "the files to read: kits, drum maps, note-name files, tables")
+  app.add_option("INPUT", options.inputs,
+                 "the files to read: kits, drum maps, note-name files, tables, MIDI parts")
       ->type_name("")
       ->required()
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
@@ -373,11 +414,16 @@ int ParseArguments(int argc, const char* const* argv, Options& options, std::ost
   }
   options.input.read.octaveOfNote60 = options.octaveOfNote60;
   // Told here, not by CLI11's excludes(), which would print in --help.
-  for (const auto& [one, other] : {std::pair{"--layout-by-piece", "--no-layout-by-piece"},
-                                   std::pair{"--order-by-piece", "--keep-order"}})
+  for (const auto& [one, other] :
+       {std::pair{"--layout-by-piece", "--no-layout-by-piece"}, std::pair{"--order-by-piece", "--keep-order"},
+        std::pair{"--from", "--remap-from"}})
     if (app.count(one) > 0 && app.count(other) > 0)
       return Usage(err, *help, app,
                    std::string(one) + " and " + other + " exclude each other: give one of them");
+  if (options.remapFromGiven && options.remapTo.empty() && !options.show)
+    return Usage(err, *help, app,
+                 "--remap-from needs --remap-to: the map of the kit the parts move to (or --show to "
+                 "see what they play)");
   // The system's names for standard output and for nothing are no files.
   for (const char* name : {"/dev/stdout", "/dev/fd/1", "/proc/self/fd/1", "CON", "CONOUT$"})
     if (options.output == name)

@@ -10,6 +10,7 @@
 #include "formats/piece_arrangement.h"
 #include "model/general_midi_percussion.h"
 #include "model/note_name.h"
+#include "parts/part_remap.h"
 
 // What the command line asks for.
 struct Options {
@@ -32,6 +33,12 @@ struct Options {
   // input is read as.
   bool besideInputs = false;
   std::string remapTo;  // --remap-to: a map's file, or gm or gm2; empty: no remap
+  // --remap-from: the map MIDI parts are written for, a file or gm or gm2;
+  // given, every input is a part. Else parts are found by their content.
+  std::string remapFrom = "gm";
+  bool remapFromGiven = false;
+  int channel = kDrumChannel;  // --channel: 0-15, or kAllChannels
+  bool channelGiven = false;
   LayoutChoice layoutByPiece = LayoutChoice::kFormatDefault;
   bool orderByPiece = false;
   bool colourByPiece = false;

@@ -1,5 +1,6 @@
 #include "cli/drummap_export.h"
 
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "cli/command_line.h"
 #include "cli/messages.h"
 #include "cli/output_targets.h"
+#include "codec/lines.h"
 #include "codec/utf8_conversion.h"
 #include "files/atomic_file.h"
 #include "files/file_ops.h"
@@ -15,13 +17,16 @@
 #include "formats/conversion.h"
 #include "formats/format_table.h"
 #include "formats/map_summary.h"
+#include "formats/output_format.h"
+#include "formats/part_conversion.h"
+#include "formats/part_summary.h"
 #include "formats/piece_arrangement.h"
 #include "formats/remap_summary.h"
-#include "formats/output_format.h"
 #include "model/general_midi_percussion.h"
 #include "model/map_losses.h"
 #include "model/name_text.h"
-#include "model/remap.h"
+#include "parts/midi_file.h"
+#include "pieces/remap.h"
 
 namespace {
 
@@ -63,11 +68,11 @@ std::string StandardOutputIsAnInput(const std::vector<InputFile>& inputs) {
 
 // Why `path` may not be written: it is one of the run's inputs (kits and
 // REAPER note names are both .txt), or empty.
-std::string IsAnInput(const std::string& path, const std::string& input, const FormatRow& format,
+std::string IsAnInput(const std::string& path, const std::string& input, const FormatRow* format,
                       const std::vector<InputFile>& inputs) {
   FileId id;
   if (path == "-" || !FindFileId(path.c_str(), id)) return std::string();
-  if (format.format == DrumMapFormat::kKit)
+  if (format != nullptr && format->format == DrumMapFormat::kKit)
     for (const InputFile& file : inputs)
       if (file.path == input && file.id == id)
         return "is the kit file " + input + "; the kit is never overwritten";
@@ -103,31 +108,130 @@ bool WriteOne(const std::string& input, const DrumMap& map, const FormatRow& for
   return true;
 }
 
-// --remap-to's map, read once: General MIDI's by its name, else the file.
+// --remap-to's or --remap-from's map, read once: General MIDI's by its
+// name, else the file.
 struct RemapTarget {
   DrumMap map;
-  std::string name;  // "gm", or the path as given
+  std::string name;      // "gm", or the path as given
+  std::string fileName;  // its name in moved parts' file names (PartMapName)
 };
 
-bool ReadRemapTarget(const Options& options, RemapTarget& target, std::ostream& err) {
-  target.name = options.remapTo;
-  if (options.remapTo == "gm" || options.remapTo == "gm2") {
-    target.map = GeneralMidiMap(options.remapTo == "gm2" ? GeneralMidiLevel::k2 : GeneralMidiLevel::k1);
+bool ReadRemapTarget(const char* option, const std::string& value, const Options& options,
+                     RemapTarget& target, std::ostream& err) {
+  target.name = value;
+  if (value == "gm" || value == "gm2") {
+    target.map = GeneralMidiMap(value == "gm2" ? GeneralMidiLevel::k2 : GeneralMidiLevel::k1);
+    target.fileName = PartMapName(target.map, value);
     return true;
   }
   std::string bytes, reason;
   InputSettings settings;
   settings.read.octaveOfNote60 = options.octaveOfNote60;
   ReadResult read;
-  if (!ReadInput(options.remapTo, bytes, reason) || !ReadMapBytes(bytes, settings, read, reason)) {
-    Failure(err, "--remap-to " + InputName(options.remapTo), reason + "; nothing is written");
+  if (!ReadInput(value, bytes, reason) || !ReadMapBytes(bytes, settings, read, reason)) {
+    Failure(err, std::string(option) + " " + InputName(value), reason + "; nothing is written");
     return false;
   }
   if (const std::string noNames = NoNoteNames(read); !noNames.empty()) {
-    Failure(err, "--remap-to " + InputName(options.remapTo), noNames + "; nothing is written");
+    Failure(err, std::string(option) + " " + InputName(value), noNames + "; nothing is written");
     return false;
   }
   target.map = std::move(read.map);
+  target.fileName = PartMapName(target.map, std::string(FileStem(InputName(value))));
+  return true;
+}
+
+// What the run's MIDI parts move by: --remap-from's map, --remap-to's, and
+// the moves between them, made when the first part is met.
+struct PartRun {
+  const RemapTarget* from = nullptr;
+  const RemapTarget* to = nullptr;  // null without --remap-to
+  std::unique_ptr<PartMoves> moves;
+  bool sawPart = false, sawMap = false;
+};
+
+// The options of one kind of input, given in a run that has none of that
+// kind, are said to go unused rather than ignored without a word.
+void WarnOfOptionsForOtherInputs(const Options& options, const PartRun& run, std::ostream& err) {
+  std::vector<const char*> unused;
+  if (run.sawPart && !run.sawMap && !options.show) {
+    if (options.formatGiven) unused.push_back("--format");
+    if (options.nameGiven) unused.push_back("--name");
+    if (!options.noteNames) unused.push_back("--no-note-names");
+    if (!options.moveEmptyPads) unused.push_back("--keep-order");
+    if (options.fillEmptyWithGeneralMidi) unused.push_back("--fill-empty");
+    if (options.orderByPiece) unused.push_back("--order-by-piece");
+    if (options.colourByPiece) unused.push_back("--colour-by-piece");
+    if (options.layoutByPiece != LayoutChoice::kFormatDefault) unused.push_back("--layout-by-piece");
+    if (!unused.empty())
+      err << kProgram << ": warning: " << JoinedWithAnd(unused) << (unused.size() == 1 ? " is" : " are")
+          << " not used: every input is a MIDI part, whose notes are moved, not written as a map\n";
+  }
+  if (run.sawMap && !run.sawPart && options.channelGiven)
+    err << kProgram << ": warning: --channel is not used: no input is a MIDI part\n";
+}
+
+// Shows, or moves and writes, one MIDI part. False when it failed.
+bool MoveOnePart(const std::string& input, const std::string& bytes, const Options& options,
+                 const std::vector<InputFile>& inputs, OutputTargets& targets, PartRun& run,
+                 std::ostream& out, std::ostream& err) {
+  const std::string name = InputName(input);
+  if (run.to != nullptr && run.moves == nullptr) {
+    run.moves = std::make_unique<PartMoves>(MovesBetween(run.from->map, run.to->map, run.to->fileName));
+    err << kProgram << ": "
+        << Printable(run.from->name + ": " + RemapCountsLine(run.from->map, run.moves->remap, run.to->name),
+                     Bytes::kEscaped)
+        << "\n";
+  }
+  std::string reason;
+  if (options.show) {
+    std::string text;
+    if (!PartSummary(bytes, options.channel, run.from->map, run.moves.get(),
+                     {run.from->name, run.to != nullptr ? run.to->name : std::string()},
+                     options.octaveOfNote60, text, reason)) {
+      Failure(err, name, reason);
+      return false;
+    }
+    return PutOnStandardOutput(out, err, Printable(name) + "\n" + text + "\n") == 0;
+  }
+  if (run.moves == nullptr) {
+    Failure(err, name,
+            "a MIDI part: give --remap-to MAP to move its notes to another kit's map, or --show to see what "
+            "it plays");
+    return false;
+  }
+  MovedPart part;
+  if (!MovePart(bytes, std::string(FileStem(name)), *run.moves, options.channel, part, reason)) {
+    Failure(err, name, reason + "; nothing is written");
+    return false;
+  }
+  std::string path, note;
+  if (!targets.Target(input, part.stem, part.type, path, note, reason) ||
+      (targets.NamesOneFile() && !(reason = IsAnInput(path, input, nullptr, inputs)).empty()) ||
+      (path == "-" && !(reason = StandardOutputIsAnInput(inputs)).empty())) {
+    Failure(err, name + " -> " + (path == "-" ? "standard output" : path), reason);
+    return false;
+  }
+  const std::string shownPath = name + " -> " + (path == "-" ? "standard output" : path);
+  if (!note.empty()) Warning(err, shownPath, note);
+  // -o's own name that does not say what the file is.
+  const bool riff = std::string_view(part.type.extension) == "rmi";
+  if (targets.NamesOneFile() && path != "-" && !FitsMovedPart(path, riff))
+    Warning(err, shownPath,
+            riff ? "the file is a RIFF MIDI file, whose files end in .rmi"
+                 : "the file is a MIDI file, whose files end in .mid");
+  if (path == "-") {
+    if (PutOnStandardOutput(out, err, part.bytes) != 0) return false;
+  } else if (!WriteWholeFile(path.c_str(), part.bytes)) {
+    const std::string failure = LastWriteFailure();
+    Failure(err, shownPath, failure.empty() ? "the part could not be written" : failure);
+    return false;
+  } else {
+    out << Printable(path) << '\n';
+    targets.Written(path);
+  }
+  for (const std::string& line : part.report)
+    err << kProgram << ": " << Printable(name + ": " + line, Bytes::kEscaped) << "\n";
   return true;
 }
 
@@ -146,7 +250,7 @@ bool WriteInput(const std::string& input, const std::string& stem, const ReadRes
     // A name of our own is never an input's (OutputTargets sees to it);
     // -o's file may be.
     if (!targets.Target(input, stem, *format, path, note, reason) ||
-        (targets.NamesOneFile() && !(reason = IsAnInput(path, input, *read.format, inputs)).empty()) ||
+        (targets.NamesOneFile() && !(reason = IsAnInput(path, input, read.format, inputs)).empty()) ||
         (path == "-" && !(reason = StandardOutputIsAnInput(inputs)).empty())) {
       Failure(err, InputName(input) + " -> " + (path == "-" ? "standard output" : path), reason);
       ok = false;
@@ -214,9 +318,14 @@ int RunDrumMapExport(int argc, const char* const* argv, std::ostream& out, std::
 }
 
 int RunExport(const Options& options, std::ostream& out, std::ostream& err) {
-  RemapTarget remapTarget;
-  if (!options.remapTo.empty() && !ReadRemapTarget(options, remapTarget, err)) return 1;
+  RemapTarget remapTarget, remapSource;
+  if (!options.remapTo.empty() && !ReadRemapTarget("--remap-to", options.remapTo, options, remapTarget, err))
+    return 1;
   const RemapTarget* remap = options.remapTo.empty() ? nullptr : &remapTarget;
+  if (!ReadRemapTarget("--remap-from", options.remapFrom, options, remapSource, err)) return 1;
+  PartRun parts;
+  parts.from = &remapSource;
+  parts.to = remap;
 
   OutputTargets targets = options.besideInputs ? OutputTargets::BesideInputs(options.inputs)
                                                : OutputTargets(options.output, options.inputs);
@@ -228,7 +337,19 @@ int RunExport(const Options& options, std::ostream& out, std::ostream& err) {
     std::string bytes;
     std::string reason;
     const std::string name = InputName(input);
-    if (!ReadInput(input, bytes, reason) || !ReadMapBytes(bytes, options.input, read, reason)) {
+    if (!ReadInput(input, bytes, reason)) {
+      Failure(err, name, reason);
+      failedInputs.push_back(name);
+      continue;
+    }
+    // A MIDI part, by its content (every input with --remap-from).
+    if (options.remapFromGiven || (options.input.format == nullptr && LooksLikeMidiFile(bytes))) {
+      parts.sawPart = true;
+      if (!MoveOnePart(input, bytes, options, inputs, targets, parts, out, err)) failedInputs.push_back(name);
+      continue;
+    }
+    parts.sawMap = true;
+    if (!ReadMapBytes(bytes, options.input, read, reason)) {
       Failure(err, name, reason);
       failedInputs.push_back(name);
       continue;
@@ -270,6 +391,7 @@ int RunExport(const Options& options, std::ostream& out, std::ostream& err) {
     if (!WriteInput(input, stem, read, options, inputs, targets, remap, models, out, err))
       failedInputs.push_back(name);
   }
+  WarnOfOptionsForOtherInputs(options, parts, err);
   // The paths written, unless the file itself went to standard output.
   const bool pathsShown =
       options.show || targets.ToStandardOutput() || PutOnStandardOutput(out, err, std::string()) == 0;

@@ -75,6 +75,11 @@ bool OutputTargets::Taken(const std::string& path) const {
 
 bool OutputTargets::Target(const std::string& input, const std::string& stem, const FormatRow& format,
                            std::string& path, std::string& note, std::string& reason) {
+  return Target(input, stem, FileTypeOf(format), path, note, reason);
+}
+
+bool OutputTargets::Target(const std::string& input, const std::string& stem, const OutputFileType& type,
+                           std::string& path, std::string& note, std::string& reason) {
   note.clear();
   if (kind_ == Kind::kFile || kind_ == Kind::kStandardOutput) {
     path = output_;
@@ -84,10 +89,10 @@ bool OutputTargets::Target(const std::string& input, const std::string& stem, co
                              : kind_ == Kind::kBesideInputs ? FolderOf(input)
                                                             : output_ + (EndsInSeparator(output_) ? "" : "/");
   const OutputNameChoice choice = ChooseOutputFileName(
-      stem, format, [&](const std::string& name) { return Taken(folder + name); },
+      stem, type, [&](const std::string& name) { return Taken(folder + name); },
       [&](const std::string& name) { return SomethingIsAt((folder + name).c_str()); });
   if (choice.name.empty()) {
-    path = folder + OutputFileName(stem, format);
+    path = folder + OutputFileName(stem, type);
     reason = "every numbered name up to \" (9999)\" is taken or there already";
     return false;
   }

@@ -11,6 +11,7 @@
 #include "cli/file_name_key.h"
 #include "files/file_ops.h"
 #include "formats/format_table.h"
+#include "formats/output_name.h"
 
 // The longest output path, as the wizard's path field holds it.
 constexpr std::size_t kOutputPathMaxBytes = 199;
@@ -44,6 +45,9 @@ class OutputTargets {
   // no number is left.
   bool Target(const std::string& input, const std::string& stem, const FormatRow& format, std::string& path,
               std::string& note, std::string& reason);
+  // The same for a file of another type: a moved MIDI part.
+  bool Target(const std::string& input, const std::string& stem, const OutputFileType& type,
+              std::string& path, std::string& note, std::string& reason);
 
   // Records a file this run has written.
   void Written(const std::string& path);

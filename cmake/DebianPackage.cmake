@@ -65,10 +65,12 @@ set(CPACK_PACKAGE_DESCRIPTION
 "drummap-export writes XML drum maps and binary drum maps (.drm), MIDI name
 documents (.midnam, read by Ardour), REAPER note names (.txt), Studio One
 pitch lists (.pitchlist), Cakewalk instrument definitions (.ins), SFZ key
-labels (.sfz) and MuseScore drumsets (.drm) from a kit's pad names, one a
-line, or from a CSV or TSV table of notes and names. It also converts any
-of these files into the others, keeping the note names, settings, colours
-and order wherever the target format can hold them.")
+labels (.sfz), MuseScore drumsets (.drm) and a CSV or TSV table of note and
+name (.csv) from a kit's pad names, one a line, or from such a table. It
+also converts any of these files into the others, keeping the note names,
+settings, colours and order wherever the target format can hold them, and
+knows the kit pieces that the names play: it remaps one kit's map onto
+another's and lays a map out, orders and colours it by piece.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${DRUMMAP_DEB_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION sound)

@@ -62,6 +62,8 @@ constexpr FormatHolds kMidiNameDocumentHolds{false, false, false, false, false,
 constexpr FormatHolds kReaperNoteNamesHolds{false, false, false, false, false,
                                             false, false, false, 0,     &ReaperNoteNamesLosses};
 constexpr FormatHolds kNamesOnly{};
+// The CSV table: a note and a name a row, no title.
+constexpr FormatHolds kTableHolds{false, false, false, false, false, false, false, false, 0, nullptr, false};
 constexpr FormatHolds kPitchListHolds{false, false, false, false, false,
                                       false, true,  true,  0,     &PitchListLosses};
 constexpr FormatHolds kInstrumentDefinitionsHolds{false, false, false, false, false,
@@ -148,7 +150,7 @@ constexpr std::array<FormatRow, kFormatCount> FormatRows() {
        "text whose every line holds a TAB, semicolon or comma and where a column holds notes, or whose "
        "rows are of one width",
        nullptr, Reading<kReading, &ReadNotes<&ReadNoteTable>>(), ConverterOnly<kReading, &WriteNoteTable>(),
-       kNamesOnly, nullptr, nullptr, nullptr, nullptr},
+       kTableHolds, nullptr, nullptr, nullptr, nullptr},
       {DrumMapFormat::kInstrumentDefinitions, "ins", "Cakewalk instrument definitions", "ins",
        "Cakewalk instrument definitions", Detection::kText, nullptr,
        Reading<kReading, &LooksLikeInstrumentDefinitions>(),

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "model/kit_pieces.h"
 #include "codec/printable_text.h"
 #include "model/note_name.h"
+#include "pieces/kit_pieces.h"
 
 namespace {
 
@@ -34,9 +34,9 @@ std::string Joined(const std::vector<std::string>& names, const std::string& rea
 
 }  // namespace
 
-NoteTable NamedNoteTable(const ReadResult& read, std::int32_t octaveOfNote60) {
+TextTable NamedNoteTable(const ReadResult& read, std::int32_t octaveOfNote60) {
   const FormatHolds& holds = read.format->holds;
-  NoteTable table;
+  TextTable table;
   table.headings = {"Note", "Key", "Name"};
   if (holds.outputNote) table.headings.push_back("Out");
   if (holds.channel) table.headings.push_back("Channel");
@@ -79,16 +79,16 @@ std::string MapSummary(const ReadResult& read, std::int32_t octaveOfNote60) {
   if (!map.source.models.empty()) text += "models: " + Joined(map.source.models, "") + "\n";
   if (!map.source.lists.empty())
     text += "note-name lists: " + Joined(map.source.lists, map.source.list) + "\n";
-  const NoteTable table = NamedNoteTable(read, octaveOfNote60);
+  const TextTable table = NamedNoteTable(read, octaveOfNote60);
   text +=
       std::to_string(table.rows.size()) + (table.rows.size() == 1 ? " named note" : " named notes") + "\n";
   return text + TableText(table);
 }
 
-std::string TableText(const NoteTable& shownTable) {
+std::string TableText(const TextTable& shownTable) {
   if (shownTable.rows.empty()) return std::string();
   // A name's control characters are never sent to the terminal.
-  NoteTable table = shownTable;
+  TextTable table = shownTable;
   for (std::vector<std::string>& row : table.rows)
     for (std::string& cell : row) cell = Shown(cell);
   // Columns as wide as their widest cell, in characters.

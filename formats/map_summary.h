@@ -9,7 +9,7 @@
 
 #include "formats/conversion.h"
 
-struct NoteTable {
+struct TextTable {
   std::vector<std::string> headings;           // "Note", "Key", "Name", the settings held, "Piece"
   std::vector<std::vector<std::string>> rows;  // one per named note, ascending
 };
@@ -18,7 +18,7 @@ struct NoteTable {
 // or "track", mute "yes", colour "#RRGGBB" (with its alpha first when not
 // opaque), and last the piece each name plays ("snare, rimshot"). Key names
 // follow `octaveOfNote60`.
-NoteTable NamedNoteTable(const ReadResult& read, std::int32_t octaveOfNote60);
+TextTable NamedNoteTable(const ReadResult& read, std::int32_t octaveOfNote60);
 
 // The lines --show prints for one input: "format: ...", "title: ...",
 // models and lists where the document has them, the table. The input's
@@ -28,7 +28,7 @@ std::string MapSummary(const ReadResult& read, std::int32_t octaveOfNote60);
 
 // The table as --show prints it: a line of headings, a line a row, each
 // column as wide as its widest cell and two blanks between them.
-std::string TableText(const NoteTable& table);
+std::string TableText(const TextTable& table);
 
 // Why an input that names no note is suspect, with what was found; for an
 // input not read as a kit, how to read it as one. Empty when it names a

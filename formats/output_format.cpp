@@ -58,3 +58,9 @@ const FormatRow* FormatOfFileName(std::string_view path) {
       return row;
   return nullptr;
 }
+
+bool FitsMovedPart(std::string_view path, bool riff) {
+  const std::string_view name = FileName(path);
+  if (riff) return EndsIn(name, "", "rmi");
+  return EndsIn(name, "", "mid") || EndsIn(name, "", "midi") || EndsIn(name, "", "smf");
+}

@@ -17,3 +17,8 @@ const FormatRow* FormatOfFileName(std::string_view path);
 // Whether the file name `path` ends in `format`'s extension (or ".xml" for
 // the XML drum map), case aside.
 bool FitsFormat(std::string_view path, const FormatRow& format);
+
+// Whether the file name `path` ends as a moved MIDI part's may: ".mid",
+// ".midi" or ".smf" for a Standard MIDI File, ".rmi" for a RIFF MIDI file
+// (`riff`), case aside.
+bool FitsMovedPart(std::string_view path, bool riff);

@@ -50,23 +50,43 @@ std::string DefaultOutputFileName(const std::string& mapName, const char* extens
   return name + "." + extension;
 }
 
+OutputFileType FileTypeOf(const FormatRow& format) {
+  return {format.fileNameSuffix, format.defaultExtension};
+}
+
+std::string MovedPartStem(const std::string& partStem, const std::string& mapName) {
+  return partStem + " (" + mapName + ")";
+}
+
+OutputFileType MovedPartFileType(bool riff) { return {"", riff ? "rmi" : "mid"}; }
+
 std::string OutputFileName(const std::string& stem, const FormatRow& format) {
-  return DefaultOutputFileName(stem + format.fileNameSuffix, format.defaultExtension);
+  return OutputFileName(stem, FileTypeOf(format));
+}
+
+std::string OutputFileName(const std::string& stem, const OutputFileType& type) {
+  return DefaultOutputFileName(stem + type.suffix, type.extension);
 }
 
 OutputNameChoice ChooseOutputFileName(const std::string& stem, const FormatRow& format,
                                       const std::function<bool(const std::string& name)>& taken,
                                       const std::function<bool(const std::string& name)>& there) {
+  return ChooseOutputFileName(stem, FileTypeOf(format), taken, there);
+}
+
+OutputNameChoice ChooseOutputFileName(const std::string& stem, const OutputFileType& type,
+                                      const std::function<bool(const std::string& name)>& taken,
+                                      const std::function<bool(const std::string& name)>& there) {
   OutputNameChoice choice;
-  const std::string name = OutputFileName(stem, format);
+  const std::string name = OutputFileName(stem, type);
   if (!taken(name)) {
     choice.name = name;
     return choice;
   }
   choice.gaveWay = name;
   for (int n = 2; n < 10000; ++n) {
-    std::string numbered = DefaultOutputFileName(
-        stem + format.fileNameSuffix + " (" + std::to_string(n) + ")", format.defaultExtension);
+    std::string numbered =
+        DefaultOutputFileName(stem + type.suffix + " (" + std::to_string(n) + ")", type.extension);
     if (taken(numbered)) continue;
     if (there && there(numbered)) {
       choice.passed.push_back(std::move(numbered));

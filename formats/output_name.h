@@ -18,9 +18,27 @@
 std::string DefaultOutputFileName(const std::string& mapName, const char* extension);
 
 struct FormatRow;
+
+// What follows an output's stem in its file name: a suffix where two kinds
+// of file share an extension (the binary map's " (5.x)"), and the extension.
+struct OutputFileType {
+  const char* suffix = "";
+  const char* extension = "";
+};
+OutputFileType FileTypeOf(const FormatRow& format);
+
+// A MIDI part moved to another kit is named after the part and the kit's
+// map, so that the two sit side by side: "groove (General MIDI)", then
+// ".mid", or ".rmi" for a RIFF MIDI file (`riff`), which the moved part
+// still is. `partStem` is the part's file name without its extension,
+// `mapName` the kit map's name (formats/part_conversion.h: PartMapName).
+std::string MovedPartStem(const std::string& partStem, const std::string& mapName);
+OutputFileType MovedPartFileType(bool riff);
+
 // The file name of `stem`'s map in `format`: the format's suffix where two
 // formats share an extension (the binary map's " (5.x)"), then as above.
 std::string OutputFileName(const std::string& stem, const FormatRow& format);
+std::string OutputFileName(const std::string& stem, const OutputFileType& type);
 
 // The name an output takes when another file of the run has its name (an
 // input, or an output written before it): OutputFileName's when `taken`
@@ -37,5 +55,8 @@ struct OutputNameChoice {
   std::vector<std::string> passed;
 };
 OutputNameChoice ChooseOutputFileName(const std::string& stem, const FormatRow& format,
+                                      const std::function<bool(const std::string& name)>& taken,
+                                      const std::function<bool(const std::string& name)>& there);
+OutputNameChoice ChooseOutputFileName(const std::string& stem, const OutputFileType& type,
                                       const std::function<bool(const std::string& name)>& taken,
                                       const std::function<bool(const std::string& name)>& there);

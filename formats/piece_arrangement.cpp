@@ -1,10 +1,10 @@
 #include "formats/piece_arrangement.h"
 
 #include "codec/musescore_heads.h"
-#include "model/kit_pieces.h"
-#include "model/piece_colours.h"
-#include "model/piece_layout.h"
-#include "model/piece_order.h"
+#include "pieces/kit_pieces.h"
+#include "pieces/piece_colours.h"
+#include "pieces/piece_layout.h"
+#include "pieces/piece_order.h"
 
 bool LaysOutByPiece(LayoutChoice asked, const FormatRow& input, const FormatRow& output) {
   const FormatHolds& read = input.holds;

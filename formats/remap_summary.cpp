@@ -2,9 +2,9 @@
 
 #include "model/note_name.h"
 
-NoteTable RemapNoteTable(const ReadResult& read, const DrumMap& target, const MapRemap& remap,
+TextTable RemapNoteTable(const ReadResult& read, const DrumMap& target, const MapRemap& remap,
                          std::int32_t octaveOfNote60) {
-  NoteTable table;
+  TextTable table;
   table.headings = {"Note", "Key", "Name", "Piece", "To", "To name", "How"};
   const DrumMap& map = read.map;
   for (int number = 0; number < kNoteCount; ++number) {
@@ -34,7 +34,7 @@ std::string RemapSummary(const ReadResult& read, const DrumMap& target, const st
       "format: " + std::string(read.format->commandLineName) + " (" + read.format->description + ")\n";
   text += "title: " + (map.name.empty() ? std::string("(none)") : map.nameToUtf8(map.name)) + "\n";
   text += "remap to: " + targetName + "\n";
-  const NoteTable table = RemapNoteTable(read, target, RemapMap(map, target), octaveOfNote60);
+  const TextTable table = RemapNoteTable(read, target, RemapMap(map, target), octaveOfNote60);
   text +=
       std::to_string(table.rows.size()) + (table.rows.size() == 1 ? " named note" : " named notes") + "\n";
   return text + TableText(table);

@@ -7,12 +7,12 @@
 
 #include "formats/conversion.h"
 #include "formats/map_summary.h"
-#include "model/remap.h"
+#include "pieces/remap.h"
 
 // One row a named note of the input: "Note", "Key", "Name", "Piece", then
 // where it goes: "To" (the note), "To name", "How" ("same", "nearest
 // articulation", "fallback", "none").
-NoteTable RemapNoteTable(const ReadResult& read, const DrumMap& target, const MapRemap& remap,
+TextTable RemapNoteTable(const ReadResult& read, const DrumMap& target, const MapRemap& remap,
                          std::int32_t octaveOfNote60);
 
 // The lines --show --remap-to prints for one input: "format: ...",

@@ -98,7 +98,7 @@ struct WriteOptions {
   // when there is no file (standard output). The note-name formats take it
   // as their title while the map has no name of its own.
   std::string outputStem;
-  // Arrangements by piece (model/kit_pieces.h), made by WriteMap
+  // Arrangements by piece (pieces/kit_pieces.h), made by WriteMap
   // (formats/conversion.h) before the writer runs, where the format holds
   // them. The writers never read these: the wizard, which calls its writer
   // itself, links no piece table.

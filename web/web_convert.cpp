@@ -203,7 +203,7 @@ char* dm_inspect(const std::uint8_t* bytes, int size, const char* optionsText) {
   if (!ReadMapBytes(input, options.input, read, reason)) return Handed(Refusal(reason));
   read.warnings.insert(read.warnings.end(), read.losses.begin(), read.losses.end());
   if (const std::string loss = EightBitNamesLoss(read.map); !loss.empty()) read.warnings.push_back(loss);
-  const NoteTable table = NamedNoteTable(read, options.octave);
+  const TextTable table = NamedTextTable(read, options.octave);
   std::string out = "{\"ok\":true,\"format\":";
   AppendJsonString(out, read.format->commandLineName);
   out += ",\"description\":";

@@ -1,7 +1,7 @@
 #include "writers/note_table.h"
 
 #include "model/name_text.h"
-#include "model/remap.h"
+#include "pieces/remap.h"
 #include "writers/note_list.h"
 
 namespace {

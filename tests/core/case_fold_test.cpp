@@ -2,6 +2,7 @@
 // case aside: letters of each script meet their other case, other
 // characters and bytes that are no UTF-8 stay apart.
 #include "codec/case_fold.h"
+#include "codec/case_folding.h"
 
 #include <gtest/gtest.h>
 
@@ -57,8 +58,8 @@ TEST(CaseFold, LettersMeetTheirOtherCase) {
 TEST(CaseFold, FoldingIsStable) {
   for (std::uint32_t c = 0; c < 0x20000; ++c) {
     if (c >= 0xD800 && c <= 0xDFFF) continue;
-    const std::uint32_t once = FoldedCodePoint(c);
-    EXPECT_EQ(FoldedCodePoint(once), once) << std::hex << c;
+    const std::uint32_t once = SimpleCaseFold(c);
+    EXPECT_EQ(SimpleCaseFold(once), once) << std::hex << c;
   }
 }
 

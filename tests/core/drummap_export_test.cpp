@@ -286,12 +286,21 @@ TEST(DrumMapExport, HelpAndVersion) {
       continue;
     }
     EXPECT_EQ(r.out.rfind("usage: drummap-export", 0), 0u) << r.out;
-    for (const char* option : {"--format", "--name", "--no-note-names", "--keep-order", "-o PATH",
-                               "--version", "--help", "199 bytes", "Exit status", "--layout-by-piece",
-                               "--no-layout-by-piece", "--order-by-piece", "--colour-by-piece"})
+    for (const char* option :
+         {"--format", "--name", "--no-note-names", "--keep-order", "-o PATH", "--version", "--help",
+          "199 bytes", "Exit status", "--layout-by-piece", "--no-layout-by-piece", "--order-by-piece",
+          "--colour-by-piece", "--remap-from MAP", "--channel N|all"})
       EXPECT_NE(r.out.find(option), std::string::npos) << option;
     for (const FormatRow& format : kFormats)
       EXPECT_NE(r.out.find(format.commandLineName), std::string::npos) << format.commandLineName;
+    // Bash completion and the manual page take a line of blanks and a dash
+    // for an option's: a description's own lines never begin so.
+    std::size_t start = 0;
+    for (std::size_t end; (end = r.out.find('\n', start)) != std::string::npos; start = end + 1) {
+      const std::string line = r.out.substr(start, end - start);
+      const std::size_t text = line.find_first_not_of(' ');
+      if (text != std::string::npos && text > 2) EXPECT_NE(line[text], '-') << line;
+    }
   }
 }
 

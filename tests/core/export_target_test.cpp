@@ -16,6 +16,7 @@
 #include "cli/drummap_export.h"
 #include "file_bytes.h"
 #include "files/write_seams.h"
+#include "formats/format_table.h"
 #include "run_main.h"
 #include "system_text.h"
 #include "temp_dir.h"
@@ -587,8 +588,9 @@ TEST(ExportTarget, FilesDroppedTogetherNeverReplaceOneAnother) {
     EXPECT_EQ(DropOnProgram(files, base + "Kit (MuseScore) (2).drm"), 0u);
     EXPECT_EQ(test::ReadBytes(base + "Kit.txt"), kit);
     EXPECT_EQ(test::ReadBytes(base + "Kit.drm"), map);
-    // Eight files of the kit, seven of the map, and the two inputs.
-    EXPECT_EQ(dir.List().size(), 17u);
+    // Every written format of the kit, all but its own of the map, and the
+    // two inputs.
+    EXPECT_EQ(dir.List().size(), 2 * WrittenFormats().size() + 1);
   }
 }
 #endif

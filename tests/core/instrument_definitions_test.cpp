@@ -205,7 +205,7 @@ TEST(InstrumentDefinitions, ListsAndInstruments) {
       {"a base in other case: the first in the file",
        ".Note Names\n[Top]\nBasedOn=base\n36=Own\n[BASE]\n38=First\n[Base]\n38=Second\n",
        {{36, "Own"}, {38, "First"}},
-       {}},
+       {"3 note-name lists; 'Top', the first, is read (--show lists them, --list NAME reads another)"}},
       {"no drum instrument: the first list, said",
        ".Note Names\n[First]\n36=Kick\n[Second]\n38=Snare\n.Instrument "
        "Definitions\n[Synth]\nPatch[*]=0..127\n",

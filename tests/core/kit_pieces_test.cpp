@@ -1,13 +1,14 @@
 // The kit pieces: every name of real maps read as its piece (the table in
 // tests/data/pieces/names.tsv), the ways names are written, and what only
 // the whole map tells: the toms' places and the cymbals' numbers.
-#include "model/kit_pieces.h"
+#include "pieces/kit_pieces.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "data_maps.h"
 #include "file_bytes.h"
 #include "formats/conversion.h"
 #include "formats/format_table.h"
@@ -35,23 +36,6 @@ std::vector<NameRow> NameTable() {
     rows.push_back({line.substr(0, tab1), line.substr(tab1 + 1, tab2 - tab1 - 1), line.substr(tab2 + 1)});
   }
   return rows;
-}
-
-DrumMap ReadData(const std::string& path, const std::string& list = "") {
-  InputSettings settings;
-  settings.read.list = list;
-  ReadResult read;
-  std::string reason;
-  EXPECT_TRUE(ReadMapBytes(test::ReadBytes(test::SourcePath("tests/data/" + path)), settings, read, reason))
-      << path << ": " << reason;
-  return read.map;
-}
-
-DrumMap MapOf(const std::vector<std::pair<int, std::string>>& notes) {
-  DrumMap map;
-  map.namesToUtf8 = &Utf8AsIs;
-  for (const auto& [note, name] : notes) map.notes[static_cast<std::size_t>(note)].name = name;
-  return map;
 }
 
 // What --show says of each named note, "36 kick".
@@ -190,34 +174,34 @@ TEST(KitPieces, TomsArePlacedHighToFloor) {
        {"50 tom 1 of 6", "48 tom 2 of 6", "47 tom 3 of 6", "45 tom 4 of 6", "43 tom 5 of 6",
         "41 tom 6 of 6"}},
       {"a game chart: high, low and floor toms on notes that fall as the toms do",
-       ReadData("reaper/game-chart-drums-notes-up-to-127.txt"),
+       test::ReadDataMap("reaper/game-chart-drums-notes-up-to-127.txt"),
        {"46 tom 1 of 3", "47 tom 1 of 3", "48 tom 2 of 3", "50 tom 3 of 3", "51 tom 3 of 3"}},
       {"a sampled kit: Tom 1 the highest note",
-       ReadData("reaper/kit-underscores-left-right-descending.txt"),
+       test::ReadDataMap("reaper/kit-underscores-left-right-descending.txt"),
        {"48 tom 1 of 4", "47 tom 2 of 4", "45 tom 3 of 4", "43 tom 4 of 4"}},
       {"a drum machine: Tom 1 the lowest note",
-       ReadData("midnam/numbered-toms-rising-50-lists.midnam"),
+       test::ReadDataMap("midnam/numbered-toms-rising-50-lists.midnam"),
        {"45 tom 1 of 3", "43 tom 2 of 3", "41 tom 3 of 3"}},
       {"French names, a tom named only \"Tom\" and one \"Tom 5\"",
-       ReadData("musescore/french-names-ms1-format.drm"),
+       test::ReadDataMap("musescore/french-names-ms1-format.drm"),
        {"50 tom 1 of 6", "48 tom 2 of 6", "47 tom 3 of 6", "45 tom 4 of 6", "43 tom 5 of 6",
         "41 tom 6 of 6"}},
       {"rack and floor toms numbered on notes that fall as the toms do",
-       MapOf({{33, "Rack Tom 1"},
-              {34, "Rack Tom 2"},
-              {35, "Rack Tom 3"},
-              {36, "Floor Tom 1"},
-              {37, "Floor Tom 2"},
-              {38, "Floor Tom 3"}}),
+       test::MapOfNames({{33, "Rack Tom 1"},
+                         {34, "Rack Tom 2"},
+                         {35, "Rack Tom 3"},
+                         {36, "Floor Tom 1"},
+                         {37, "Floor Tom 2"},
+                         {38, "Floor Tom 3"}}),
        {"33 tom 1 of 6", "35 tom 3 of 6", "36 tom 4 of 6", "38 tom 6 of 6"}},
       {"articulations spread over the range share their tom's place; a repeat does not move it",
-       MapOf({{72, "Tom 1 Rimshot"},
-              {71, "Tom 1 Open Hit"},
-              {70, "Tom 2 Rimshot"},
-              {69, "Tom 2 Open Hit"},
-              {65, "Tom 3 Open Hit"},
-              {40, "Tom 3 alias"},
-              {50, "Tom 1 alias"}}),
+       test::MapOfNames({{72, "Tom 1 Rimshot"},
+                         {71, "Tom 1 Open Hit"},
+                         {70, "Tom 2 Rimshot"},
+                         {69, "Tom 2 Open Hit"},
+                         {65, "Tom 3 Open Hit"},
+                         {40, "Tom 3 alias"},
+                         {50, "Tom 1 alias"}}),
        {"72 tom 1 of 3, rimshot", "71 tom 1 of 3", "50 tom 1 of 3", "69 tom 2 of 3", "40 tom 3 of 3"}},
   };
   for (const auto& c : cases) {
@@ -236,24 +220,25 @@ TEST(KitPieces, CymbalsAreNumberedAcrossTheMap) {
   EXPECT_EQ(Described(GeneralMidiMap(GeneralMidiLevel::k1), {49, 57, 51, 53, 59, 52, 55}),
             (std::vector<std::string>{"49 crash 1", "57 crash 2", "51 ride 1, bow", "53 ride 1, bell",
                                       "59 ride 2, bow", "52 china 1", "55 splash 1"}));
-  EXPECT_EQ(Described(ReadData("reaper/kit-underscores-left-right-descending.txt"), {49, 50, 57, 53, 55}),
-            (std::vector<std::string>{"49 crash 1", "50 crash 1, choke", "57 crash 2", "53 ride 1, bell",
-                                      "55 ride 2, bell"}));
-  const DrumMap numbered = MapOf({{77, "Cymbal 1"},
-                                  {78, "Cymbal 1 Choke"},
-                                  {79, "Cymbal 2"},
-                                  {93, "Cymbal 6"},
-                                  {60, "Ride 1 Tip"},
-                                  {45, "Ride"},
-                                  {84, "Ride 2 Tip"}});
+  EXPECT_EQ(
+      Described(test::ReadDataMap("reaper/kit-underscores-left-right-descending.txt"), {49, 50, 57, 53, 55}),
+      (std::vector<std::string>{"49 crash 1", "50 crash 1, choke", "57 crash 2", "53 ride 1, bell",
+                                "55 ride 2, bell"}));
+  const DrumMap numbered = test::MapOfNames({{77, "Cymbal 1"},
+                                             {78, "Cymbal 1 Choke"},
+                                             {79, "Cymbal 2"},
+                                             {93, "Cymbal 6"},
+                                             {60, "Ride 1 Tip"},
+                                             {45, "Ride"},
+                                             {84, "Ride 2 Tip"}});
   EXPECT_EQ(Described(numbered, {77, 78, 79, 93, 60, 45, 84}),
             (std::vector<std::string>{"77 crash 1", "78 crash 1, choke", "79 crash 2", "93 crash 6",
                                       "60 ride 1, bow", "45 ride 1, bow", "84 ride 2, bow"}));
   // Beside a crash, a cymbal stays a cymbal.
-  EXPECT_EQ(Described(MapOf({{49, "Crash"}, {52, "Cymbal 2"}}), {49, 52}),
+  EXPECT_EQ(Described(test::MapOfNames({{49, "Crash"}, {52, "Cymbal 2"}}), {49, 52}),
             (std::vector<std::string>{"49 crash 1", "52 cymbal 2"}));
   // Two-letter abbreviations of a drum machine: its only cymbal is its crash.
-  EXPECT_EQ(Described(ReadData("midnam/two-letter-abbreviations.midnam", "Custom Drums Notes"),
+  EXPECT_EQ(Described(test::ReadDataMap("midnam/two-letter-abbreviations.midnam", "Custom Drums Notes"),
                       {35, 36, 37, 38, 39, 40, 41, 42, 44, 46, 45}),
             (std::vector<std::string>{"35 kick 2", "36 kick", "37 snare", "38 snare, rimshot", "39 crash 1",
                                       "40 hi-hat, open", "41 hi-hat, closed", "42 tom 3 of 3",

@@ -110,9 +110,8 @@ TEST(NameCut, EveryWriterAtItsLimit) {
               expected.size() == name.size())
             expected = expected.substr(0, expected.size() - 4) + "?";
           if (c.where == Where::kMapName) {
-            // The binary map and the drumset hold no title.
-            if (row->format == DrumMapFormat::kBinary || row->format == DrumMapFormat::kMuseScoreDrumset)
-              continue;
+            // The binary map, the drumset and the table hold no title.
+            if (!row->holds.title) continue;
             EXPECT_EQ(back.map.nameToUtf8(back.map.name), expected);
           } else {
             const int note = c.where == Where::kNoteName ? 36 : 24;

@@ -11,6 +11,7 @@
 
 #include "file_bytes.h"
 #include "midi_bytes.h"
+#include "part_checks.h"
 
 namespace {
 
@@ -26,10 +27,6 @@ MidiFile Read(const std::string& bytes) {
   EXPECT_TRUE(ReadMidiFile(bytes, file, reason)) << reason;
   return file;
 }
-
-bool Chosen(int channel, int choice) { return choice == kAllChannels || channel == choice; }
-
-int Moved(const NoteTable& table, int note) { return table[note] >= 0 ? table[note] : note; }
 
 NoteTable Table(std::initializer_list<std::pair<int, int>> moves) {
   NoteTable table = IdentityNoteTable();
@@ -56,63 +53,6 @@ PartRemap Remap(const std::string& bytes, const NoteTable& table, int channel = 
   return RemapPart(bytes, Read(bytes), table, options);
 }
 
-// The output has the input's length and bytes except at the note numbers of
-// the chosen channels, and reads as the same events with only their notes
-// changed.
-void ExpectOnlyNoteNumbersChanged(const std::string& input, const std::string& output, int channel) {
-  ASSERT_EQ(output.size(), input.size());
-  const MidiFile before = Read(input);
-  std::vector<bool> notePosition(input.size(), false);
-  for (const NoteEvent& event : before.notes)
-    if (Chosen(event.channel, channel)) notePosition[event.position] = true;
-  for (std::size_t i = 0; i < input.size(); ++i)
-    if (input[i] != output[i]) EXPECT_TRUE(notePosition[i]) << "byte " << i << " changed";
-  const MidiFile after = Read(output);
-  EXPECT_EQ(after.format, before.format);
-  EXPECT_EQ(after.division, before.division);
-  ASSERT_EQ(after.notes.size(), before.notes.size());
-  for (std::size_t i = 0; i < before.notes.size(); ++i) {
-    EXPECT_EQ(after.notes[i].position, before.notes[i].position);
-    EXPECT_EQ(after.notes[i].tick, before.notes[i].tick);
-    EXPECT_EQ(after.notes[i].channel, before.notes[i].channel);
-    EXPECT_EQ(after.notes[i].value, before.notes[i].value);
-    EXPECT_EQ(after.notes[i].kind, before.notes[i].kind);
-  }
-}
-
-// Plays input and output side by side, as a synthesizer plays a key: a
-// note-on starts it, any note-off ends it. After every event, each note of
-// the output sounds exactly while one of the input notes moved onto it
-// sounds: no note is cut early and none hangs. The quiet note never sounds.
-void ExpectPlaysAsTheSources(const std::string& input, const std::string& output, const NoteTable& table,
-                             int channel) {
-  const MidiFile file = Read(input);
-  std::vector<std::size_t> order;
-  for (std::size_t i = 0; i < file.notes.size(); ++i)
-    if (Chosen(file.notes[i].channel, channel)) order.push_back(i);
-  if (file.format == 1)
-    std::stable_sort(order.begin(), order.end(),
-                     [&](std::size_t a, std::size_t b) { return file.notes[a].tick < file.notes[b].tick; });
-  bool in[16][128] = {};
-  bool out[16][128] = {};
-  for (const std::size_t i : order) {
-    const NoteEvent& event = file.notes[i];
-    const int written = static_cast<unsigned char>(output[event.position]);
-    if (event.kind == NoteEventKind::kNoteOn)
-      in[event.channel][event.note] = out[event.channel][written] = true;
-    if (EndsTheNote(event.kind)) in[event.channel][event.note] = out[event.channel][written] = false;
-    const int target = Moved(table, event.note);
-    bool sources = false;
-    for (int note = 0; note < 128; ++note)
-      sources = sources || (in[event.channel][note] && Moved(table, note) == target);
-    ASSERT_EQ(out[event.channel][target], sources)
-        << "note " << target << " on channel " << event.channel + 1 << " after the event at byte "
-        << event.position << " (tick " << event.tick << ")";
-    if (written != target)
-      ASSERT_FALSE(out[event.channel][written]) << "the quiet note " << written << " sounds";
-  }
-}
-
 // Every real groove moved to a smaller kit: only note numbers change, and
 // the merged notes play as their sources did. Moved by a few notes and
 // back, it is its input again; moved by the identity, nothing changes.
@@ -122,8 +62,8 @@ TEST(PartRemap, RealGrooves) {
     SCOPED_TRACE(name);
     const std::string input = Groove(name);
     const PartRemap smaller = Remap(input, SmallerKit());
-    ExpectOnlyNoteNumbersChanged(input, smaller.bytes, kDrumChannel);
-    ExpectPlaysAsTheSources(input, smaller.bytes, SmallerKit(), kDrumChannel);
+    test::ExpectOnlyNoteNumbersChanged(input, smaller.bytes, kDrumChannel);
+    test::ExpectPlaysAsTheSources(input, smaller.bytes, SmallerKit(), kDrumChannel);
     EXPECT_EQ(smaller.overlapsLeft, 0);
     quieted += static_cast<int>(smaller.quieted.size());
     for (const QuietedNoteOff& off : smaller.quieted) EXPECT_EQ(off.quietNote, 0);
@@ -131,7 +71,7 @@ TEST(PartRemap, RealGrooves) {
     for (const int by : {1, 5, 12, -3}) {
       SCOPED_TRACE("shifted by " + std::to_string(by));
       const PartRemap there = Remap(input, Shift(by));
-      ExpectOnlyNoteNumbersChanged(input, there.bytes, kDrumChannel);
+      test::ExpectOnlyNoteNumbersChanged(input, there.bytes, kDrumChannel);
       EXPECT_TRUE(there.merged.empty());
       EXPECT_TRUE(there.quieted.empty());
       EXPECT_GT(there.bytesChanged, 0);
@@ -249,7 +189,7 @@ TEST(PartRemap, NothingElseChanges) {
     SCOPED_TRACE(c.what);
     const PartRemap remap = Remap(c.input, table, c.channel);
     EXPECT_EQ(remap.bytes, c.output);
-    ExpectOnlyNoteNumbersChanged(c.input, remap.bytes, c.channel);
+    test::ExpectOnlyNoteNumbersChanged(c.input, remap.bytes, c.channel);
   }
 }
 
@@ -319,8 +259,8 @@ TEST(PartRemap, MergedNotesThatOverlap) {
     const PartRemap remap = Remap(input, table);
     EXPECT_EQ(remap.bytes, test::MidiFileBytes(format, c.output));
     EXPECT_EQ(static_cast<int>(remap.quieted.size()), c.quieted);
-    ExpectOnlyNoteNumbersChanged(input, remap.bytes, kDrumChannel);
-    ExpectPlaysAsTheSources(input, remap.bytes, table, kDrumChannel);
+    test::ExpectOnlyNoteNumbersChanged(input, remap.bytes, kDrumChannel);
+    test::ExpectPlaysAsTheSources(input, remap.bytes, table, kDrumChannel);
   }
 }
 

@@ -2,12 +2,13 @@
 // drummer expects (MuseScore's General MIDI drumset and our two rules: a
 // line for each tom, voices by limb), the kit order, the palette's contrast
 // on light and dark themes, and when a front asks for a layout.
-#include "model/piece_layout.h"
+#include "pieces/piece_layout.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,8 +17,8 @@
 #include "file_bytes.h"
 #include "formats/conversion.h"
 #include "formats/piece_arrangement.h"
-#include "model/piece_colours.h"
-#include "model/piece_order.h"
+#include "pieces/piece_colours.h"
+#include "pieces/piece_order.h"
 #include "run_main.h"
 
 namespace {
@@ -414,7 +415,11 @@ TEST(LayoutByPiece, KitsAndRealMapsGetTheUsualNotation) {
       args.push_back(test::SourcePath(c.input));
       std::string err;
       const DrumMap map = Converted(args, &err);
-      EXPECT_EQ(err.find(" -> "), std::string::npos) << "a loss told: " << err;
+      // No loss of the layout (the drumset holds no title, which may be told).
+      std::istringstream lines(err);
+      for (std::string line; std::getline(lines, line);)
+        if (line.find(" -> ") != std::string::npos)
+          EXPECT_NE(line.find("the map's name is not carried over"), std::string::npos) << "a loss told: " << line;
       for (const Drum& drum : c.drums) {
         SCOPED_TRACE(drum.note);
         const NoteSettings& s = map.notes[static_cast<std::size_t>(drum.note)].settings;

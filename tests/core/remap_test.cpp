@@ -2,7 +2,7 @@
 // different makers remapped into each other and into and out of General
 // MIDI, and where the remap goes (the XML drum map's output notes, the CSV
 // table, --show, the line on standard error).
-#include "model/remap.h"
+#include "pieces/remap.h"
 
 #include <gtest/gtest.h>
 
@@ -11,10 +11,12 @@
 #include <vector>
 
 #include "cli/drummap_export.h"
+#include "data_maps.h"
 #include "file_bytes.h"
 #include "formats/conversion.h"
 #include "formats/format_table.h"
 #include "model/general_midi_percussion.h"
+#include "real_maps.h"
 #include "run_main.h"
 #include "temp_dir.h"
 
@@ -28,22 +30,6 @@ Result Export(std::vector<std::string> args) {
 
 std::string Data(const std::string& path) { return test::SourcePath("tests/data/" + path); }
 
-DrumMap ReadData(const std::string& path, const std::string& list = "") {
-  InputSettings settings;
-  settings.read.list = list;
-  ReadResult read;
-  std::string reason;
-  EXPECT_TRUE(ReadMapBytes(test::ReadBytes(Data(path)), settings, read, reason)) << path << ": " << reason;
-  return read.map;
-}
-
-DrumMap MapOf(const std::vector<std::pair<int, std::string>>& notes) {
-  DrumMap map;
-  map.namesToUtf8 = &Utf8AsIs;
-  for (const auto& [note, name] : notes) map.notes[static_cast<std::size_t>(note)].name = name;
-  return map;
-}
-
 // Where `note` goes and how: "42 same", "- none".
 std::string Went(const MapRemap& remap, int note) {
   const NoteRemap& n = remap.notes[static_cast<std::size_t>(note)];
@@ -54,22 +40,22 @@ std::string Went(const MapRemap& remap, int note) {
 // the piece, then a piece that stands in, else none; a choke only to a
 // choke; a name that gives no piece only to the same name.
 TEST(Remap, RulesCaseByCase) {
-  const DrumMap to = MapOf({{36, "Kick"},
-                            {38, "Snare"},
-                            {37, "Side Stick"},
-                            {42, "HH Closed"},
-                            {44, "HH Pedal"},
-                            {46, "HH Open 1"},
-                            {47, "HH Open 3"},
-                            {49, "Crash 1"},
-                            {57, "Crash 2"},
-                            {51, "Ride Bow"},
-                            {53, "Ride Bell"},
-                            {50, "High Tom"},
-                            {45, "Mid Tom"},
-                            {41, "Floor Tom"},
-                            {60, "Perc 1"},
-                            {62, "Conga High Open"}});
+  const DrumMap to = test::MapOfNames({{36, "Kick"},
+                                       {38, "Snare"},
+                                       {37, "Side Stick"},
+                                       {42, "HH Closed"},
+                                       {44, "HH Pedal"},
+                                       {46, "HH Open 1"},
+                                       {47, "HH Open 3"},
+                                       {49, "Crash 1"},
+                                       {57, "Crash 2"},
+                                       {51, "Ride Bow"},
+                                       {53, "Ride Bell"},
+                                       {50, "High Tom"},
+                                       {45, "Mid Tom"},
+                                       {41, "Floor Tom"},
+                                       {60, "Perc 1"},
+                                       {62, "Conga High Open"}});
   const struct {
     const char* name;
     const char* went;
@@ -97,42 +83,21 @@ TEST(Remap, RulesCaseByCase) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(Went(RemapMap(MapOf({{70, c.name}}), to), 70), c.went);
+    EXPECT_EQ(Went(RemapMap(test::MapOfNames({{70, c.name}}), to), 70), c.went);
   }
   // Toms by their place: the highest to the highest, the floor to the floor.
-  const MapRemap toms =
-      RemapMap(MapOf({{48, "Tom 1"}, {47, "Tom 2"}, {46, "Tom 3"}, {45, "Tom 4"}, {44, "Tom 5"}}), to);
+  const MapRemap toms = RemapMap(
+      test::MapOfNames({{48, "Tom 1"}, {47, "Tom 2"}, {46, "Tom 3"}, {45, "Tom 4"}, {44, "Tom 5"}}), to);
   EXPECT_EQ(Went(toms, 48), "50 same");
   EXPECT_EQ(Went(toms, 47), "45 same");  // place 2 of 3
   EXPECT_EQ(Went(toms, 46), "45 nearest articulation");
   EXPECT_EQ(Went(toms, 44), "41 nearest articulation");
   // Of equal notes the plainest: General MIDI's "Bass Drum 1", not its
   // "Acoustic Bass Drum".
-  EXPECT_EQ(Went(RemapMap(MapOf({{24, "Kick"}}), GeneralMidiMap(GeneralMidiLevel::k1)), 24), "36 same");
+  EXPECT_EQ(Went(RemapMap(test::MapOfNames({{24, "Kick"}}), GeneralMidiMap(GeneralMidiLevel::k1)), 24),
+            "36 same");
   // Unnamed notes are not remapped.
-  EXPECT_FALSE(RemapMap(MapOf({}), to).notes[36].named);
-}
-
-struct RealMap {
-  const char* what;
-  DrumMap map;
-};
-
-std::vector<RealMap> RealMaps() {
-  return {
-      {"General MIDI", GeneralMidiMap(GeneralMidiLevel::k1)},
-      {"General MIDI 2", GeneralMidiMap(GeneralMidiLevel::k2)},
-      {"a sampled kit (REAPER)", ReadData("reaper/kit-underscores-left-right-descending.txt")},
-      {"a game chart (REAPER)", ReadData("reaper/game-chart-drums-notes-up-to-127.txt")},
-      {"French drumset (MuseScore)", ReadData("musescore/french-names-ms1-format.drm")},
-      {"SFZ kit", ReadData("sfz/labels-in-blocks-same-name-twice.sfz")},
-      {"drum module (midnam)", ReadData("midnam/duplicate-and-missing-note-lists.midnam")},
-      {"drum machine, toms numbered up (midnam)", ReadData("midnam/numbered-toms-rising-50-lists.midnam")},
-      {"drum machine, abbreviations (midnam)",
-       ReadData("midnam/two-letter-abbreviations.midnam", "Custom Drums Notes")},
-      {"XG Rock Kit (.ins)", ReadData("ins/gm-gs-xg-based-on-and-wildcards.ins", "XG Rock Kit")},
-      {"GS Room Set (.ins)", ReadData("ins/gm-gs-xg-based-on-and-wildcards.ins", "Roland GS Room Set")},
-  };
+  EXPECT_FALSE(RemapMap(test::MapOfNames({}), to).notes[36].named);
 }
 
 bool Has(const std::array<NotePiece, kNoteCount>& pieces, KitPiece piece, Articulation articulation,
@@ -217,9 +182,9 @@ void ExpectTheKitKept(const MapRemap& remap) {
 // included, both ways. The counts of each pair are printed:
 // core_tests --gtest_filter=Remap.RealMapsIntoEachOther
 TEST(Remap, RealMapsIntoEachOther) {
-  const std::vector<RealMap> maps = RealMaps();
-  for (const RealMap& from : maps)
-    for (const RealMap& to : maps) {
+  const std::vector<test::RealMap> maps = test::RealMaps();
+  for (const test::RealMap& from : maps)
+    for (const test::RealMap& to : maps) {
       if (&from == &to) continue;
       SCOPED_TRACE(std::string(from.what) + " -> " + to.what);
       const MapRemap remap = RemapMap(from.map, to.map);
@@ -230,10 +195,32 @@ TEST(Remap, RealMapsIntoEachOther) {
     }
 }
 
+// A map remapped into one of the same names on other notes keeps every
+// note apart, and back: of equal notes the one of the same name wins over
+// the nearest (General MIDI's two snares, two kicks, two crashes).
+TEST(Remap, SameNamesOnOtherNotes) {
+  for (const GeneralMidiLevel level : {GeneralMidiLevel::k1, GeneralMidiLevel::k2})
+    for (const int by : {1, 12, 40, -20}) {
+      SCOPED_TRACE("shifted by " + std::to_string(by));
+      const DrumMap gm = GeneralMidiMap(level);
+      DrumMap shifted;
+      for (int note = 0; note < kNoteCount; ++note)
+        if (note + by >= 0 && note + by < kNoteCount)
+          shifted.notes[static_cast<std::size_t>(note + by)] = gm.notes[static_cast<std::size_t>(note)];
+      const MapRemap there = RemapMap(gm, shifted);
+      const MapRemap back = RemapMap(shifted, gm);
+      for (int note = 0; note < kNoteCount; ++note) {
+        if (!IsNamed(gm.notes[static_cast<std::size_t>(note)])) continue;
+        EXPECT_EQ(Went(there, note), std::to_string(note + by) + " same") << note;
+        EXPECT_EQ(Went(back, note + by), std::to_string(note) + " same") << note + by;
+      }
+    }
+}
+
 // The XML drum map plays each note on its note of the other map and mutes
 // the notes that map has nothing for; names, numbers and the rest stay.
 TEST(Remap, IntoTheXmlDrumMapsOutputNotes) {
-  DrumMap map = ReadData("reaper/kit-underscores-left-right-descending.txt");
+  DrumMap map = test::ReadDataMap("reaper/kit-underscores-left-right-descending.txt");
   map.notes[38].settings.channel = 3;
   const MapRemap remap = RemapMap(map, GeneralMidiMap(GeneralMidiLevel::k1));
   DrumMap remapped = map;
@@ -277,7 +264,7 @@ TEST(Remap, OnTheCommandLine) {
   std::string reason;
   ASSERT_TRUE(ReadMapBytes(csv, InputSettings(), back, reason)) << reason;
   EXPECT_EQ(back.format->format, DrumMapFormat::kTable);
-  const DrumMap original = ReadData("reaper/kit-underscores-left-right-descending.txt");
+  const DrumMap original = test::ReadDataMap("reaper/kit-underscores-left-right-descending.txt");
   for (int note = 0; note < kNoteCount; ++note)
     EXPECT_EQ(back.map.notes[note].name, original.notes[note].name);
   // A name that is not ASCII: a byte-order mark, so that spreadsheets read UTF-8.

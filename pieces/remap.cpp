@@ -1,4 +1,4 @@
-#include "model/remap.h"
+#include "pieces/remap.h"
 
 #include <cmath>
 #include <cstddef>
@@ -115,10 +115,11 @@ MapRemap RemapMap(const DrumMap& from, const DrumMap& to) {
   remap.toPieces = PiecesOfMap(to);
   int toToms = 0;
   std::array<int, kNoteCount> ownWords{};
-  std::array<std::string, kNoteCount> toNames;
+  std::array<std::string, kNoteCount> toNames, toPlainNames;
   for (std::size_t note = 0; note < to.notes.size(); ++note) {
     if (!IsNamed(to.notes[note])) continue;
     toNames[note] = to.namesToUtf8(to.notes[note].name);
+    toPlainNames[note] = Plain(toNames[note]);
     ownWords[note] = OwnWords(toNames[note]);
     if (remap.toPieces[note].piece == KitPiece::kTom) toToms = remap.toPieces[note].count;
   }
@@ -128,12 +129,12 @@ MapRemap RemapMap(const DrumMap& from, const DrumMap& to) {
     if (!IsNamed(source)) continue;
     out.named = true;
     const NotePiece& in = remap.fromPieces[static_cast<std::size_t>(note)];
+    const std::string plain = Plain(from.namesToUtf8(source.name));
     if (in.piece == KitPiece::kUnknown) {
       // A name that gives no piece goes only to the same name.
-      const std::string plain = Plain(from.namesToUtf8(source.name));
       for (int target = 0; target < kNoteCount && !plain.empty(); ++target)
         if (!toNames[static_cast<std::size_t>(target)].empty() &&
-            Plain(toNames[static_cast<std::size_t>(target)]) == plain) {
+            toPlainNames[static_cast<std::size_t>(target)] == plain) {
           out.toNote = target;
           out.how = RemapHow::kSame;
           break;
@@ -152,7 +153,7 @@ MapRemap RemapMap(const DrumMap& from, const DrumMap& to) {
     // to the floor tom), the stroke first for the others (a second ride's
     // bell goes to a bell).
     const bool drumFirst = in.piece == KitPiece::kTom || in.pitch != Pitch::kAny;
-    using Rank = std::tuple<int, int, int, int, int, int, int, int, int, int>;
+    using Rank = std::tuple<int, int, int, int, int, int, int, int, int, int, int>;
     Rank best{};
     bool found = false;
     for (int target = 0; target < kNoteCount; ++target) {
@@ -171,15 +172,11 @@ MapRemap RemapMap(const DrumMap& from, const DrumMap& to) {
       const int pitch = in.pitch == Pitch::kAny || offer.pitch == Pitch::kAny
                             ? 0
                             : std::abs(PitchIndex(in.pitch) - PitchIndex(offer.pitch));
-      const Rank rank{tier,
-                      drumFirst ? number + pitch : 0,
-                      stroke,
-                      number,
-                      degree,
-                      pitch,
-                      wider,
-                      offer.alternative ? 1 : 0,
-                      ownWords[static_cast<std::size_t>(target)],
+      const Rank rank{tier, drumFirst ? number + pitch : 0, stroke, number, degree, pitch, wider,
+                      // Of equal notes, the one of the same name: two
+                      // snares stay two snares in a map of the same names.
+                      toPlainNames[static_cast<std::size_t>(target)] == plain ? 0 : 1,
+                      offer.alternative ? 1 : 0, ownWords[static_cast<std::size_t>(target)],
                       std::abs(target - note)};
       if (!found || rank < best) {
         best = rank;
@@ -188,8 +185,8 @@ MapRemap RemapMap(const DrumMap& from, const DrumMap& to) {
       }
     }
     if (!found) continue;
-    const auto [tier, drum, stroke, number, degree, pitch, wider, alternative, own, distance] = best;
-    (void)drum, (void)wider, (void)alternative, (void)own, (void)distance;
+    const auto [tier, drum, stroke, number, degree, pitch, wider, name, alternative, own, distance] = best;
+    (void)drum, (void)wider, (void)name, (void)alternative, (void)own, (void)distance;
     const bool samePlace = in.piece != KitPiece::kTom ||
                            remap.toPieces[static_cast<std::size_t>(out.toNote)].number == in.number;
     if (tier > 0)

@@ -6,10 +6,10 @@
 #include <array>
 
 #include "model/drum_map_order.h"
-#include "model/kit_pieces.h"
+#include "pieces/kit_pieces.h"
 
 // The 128 notes in kit order: the named notes by piece (each piece's
-// notes by number, pitch high to low, articulation as model/kit_pieces.h
+// notes by number, pitch high to low, articulation as pieces/kit_pieces.h
 // lists them, degree, choke, the alternatives after, then note), the rest
 // of the named notes, then the unnamed ones where the XML drum map puts
 // them by default.

@@ -1,4 +1,4 @@
-#include "model/piece_layout.h"
+#include "pieces/piece_layout.h"
 
 #include <algorithm>
 

@@ -1,11 +1,11 @@
 // The words of the kit pieces: every word or phrase that real maps use to
 // name a piece, a stroke, a place in the kit or a repeat, one row each.
-// model/kit_pieces.cpp reads names with it; a new word is one row.
+// pieces/kit_pieces.cpp reads names with it; a new word is one row.
 #pragma once
 
 #include <cstddef>
 
-#include "model/kit_pieces.h"
+#include "pieces/kit_pieces.h"
 
 // How a piece is struck, before it is known which piece: "open" is an open
 // hi-hat, an open conga or a snare's open head, by the piece named.

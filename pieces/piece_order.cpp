@@ -1,4 +1,4 @@
-#include "model/piece_order.h"
+#include "pieces/piece_order.h"
 
 #include <algorithm>
 #include <tuple>

@@ -1,11 +1,11 @@
-#include "model/kit_pieces.h"
+#include "pieces/kit_pieces.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <map>
 #include <vector>
 
-#include "model/kit_piece_words.h"
+#include "pieces/kit_piece_words.h"
 
 namespace {
 

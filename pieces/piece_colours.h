@@ -11,7 +11,7 @@
 #include <optional>
 
 #include "model/drum_map.h"
-#include "model/kit_pieces.h"
+#include "pieces/kit_pieces.h"
 
 // The palette, 0xAARRGGBB, in the order of the pieces it colours first:
 // kick, snare, hi-hat, toms, crash, ride, china, splash, hand drums, metal,

@@ -1,4 +1,4 @@
-#include "model/piece_colours.h"
+#include "pieces/piece_colours.h"
 
 // Each about 4:1 against #FFFFFF and #202020 (docs/formats.md has the
 // table); their hues are at least 20 degrees apart.

@@ -10,7 +10,7 @@
 #include <optional>
 
 #include "model/drum_map.h"
-#include "model/kit_pieces.h"
+#include "pieces/kit_pieces.h"
 
 struct PieceLayout {
   int line;        // MuseScore's staff line: 0 the top line, each step down +1 (codec/musescore_heads.h)

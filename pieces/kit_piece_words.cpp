@@ -1,4 +1,4 @@
-#include "model/kit_piece_words.h"
+#include "pieces/kit_piece_words.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // A remap from one map to another: each named note of the first map goes
 // to the note of the second that plays the same piece, struck the same way;
 // else to the nearest stroke of that piece, else to a piece that stands in
-// for it (model/remap.cpp holds the rules, one table), else nowhere. Knows
+// for it (pieces/remap.cpp holds the rules, one table), else nowhere. Knows
 // nothing of files, MIDI or the command line.
 #pragma once
 
@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "model/drum_map.h"
-#include "model/kit_pieces.h"
+#include "pieces/kit_pieces.h"
 
 enum class RemapHow {
   kNone,      // the other map has nothing for it
