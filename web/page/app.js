@@ -47,6 +47,8 @@ function startCore() {
     formats: () => call('formats'),
     inspect: (bytes, options) => call('inspect', bytes, options),
     convert: (bytes, options, format, stem) => call('convert', bytes, options, format, stem),
+    partMaps: (fromBytes, toBytes, options) => call('partMaps', fromBytes, toBytes, options),
+    movePart: (partBytes, fromBytes, toBytes, options) => call('movePart', partBytes, fromBytes, toBytes, options),
   };
 }
 
@@ -220,6 +222,8 @@ async function convertAll() {
   else say(`${files} ${files === 1 ? 'file' : 'files'} ready.`);
   $('download-all').disabled = files === 0;
   $('clear').disabled = inputs.length === 0;
+  // The drum maps are maps that a drum part may move between (parts.js).
+  document.dispatchEvent(new Event('drummap-maps'));
   // For the tests: how many conversions have been shown.
   document.body.dataset.conversions = String(Number(document.body.dataset.conversions || 0) + 1);
 }
@@ -619,6 +623,7 @@ async function start() {
     $('files').value = '';
     refresh();
   });
+  document.dispatchEvent(new Event('drummap-core'));
   document.body.dataset.ready = 'yes';
 }
 

@@ -67,6 +67,8 @@ async function converted(page, before = 0) {
                              before, { timeout: 120000 });
 }
 const conversions = (page) => page.evaluate(() => Number(document.body.dataset.conversions || 0));
+// The page has read its files, whatever it made of them.
+const read = (page) => page.waitForFunction(() => Number(document.body.dataset.conversions || 0) > 0);
 
 const browserArgs = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
                      '--disable-component-update', '--disable-sync', '--disable-dev-shm-usage'];
@@ -516,9 +518,9 @@ for (const scheme of ['light', 'dark']) {
     assert.strictEqual(background, scheme === 'dark' ? 'rgb(22, 22, 22)' : 'rgb(250, 250, 250)');
     await check('first visit');
 
-    // The keyboard alone: Tab to the first program, tick it with the space
-    // bar; it is remembered.
-    await page.keyboard.press('Tab');
+    // The keyboard alone: Tab past the links to the page's two parts to the
+    // first program, tick it with the space bar; it is remembered.
+    for (let presses = 0; presses < 3; presses++) await page.keyboard.press('Tab');
     assert.strictEqual(await page.evaluate(() => document.activeElement.value), 'xml');
     await page.keyboard.press('Space');
     assert.deepStrictEqual(await page.evaluate(() => JSON.parse(localStorage.getItem('drummap-export.programs'))), ['xml']);
@@ -583,6 +585,117 @@ for (const scheme of ['light', 'dark']) {
     assert.deepStrictEqual(errors, []);
   });
 }
+
+// The page's second part, as a person uses it: a map of step 2 chosen as
+// the kit's, General MIDI as the part's, real grooves chosen; each moved
+// part downloaded, the ZIP of them, and the lines said equal to one run of
+// drummap-export --remap-from gm --remap-to over the same grooves; the
+// remap's line and its table with the "How" column; a map added in this
+// part as the part's map, every channel, General MIDI 2 as the kit's; a
+// file that is no MIDI file refused with its reason; no axe-core violation.
+test('drum parts move to another kit as drummap-export moves them', async (t) => {
+  const { origin, browser } = await startBrowser(t);
+  const page = await openPage(await browser.newContext({ acceptDownloads: true }), origin);
+  const errors = [];
+  page.on('pageerror', (error) => errors.push(error.message));
+  const moves = () => page.evaluate(() => Number(document.body.dataset.partMoves || 0));
+  const moved = async (before) => page.waitForFunction((count) => Number(document.body.dataset.partMoves || 0) > count &&
+    /parts? moved\.$|^Refused/.test(document.querySelector('#parts-status').textContent), before, { timeout: 120000 });
+  const kit = path.join(source, 'examples/kits/acoustic.txt');
+  const grooves = fs.readdirSync(path.join(source, 'tests/data/midi')).filter((name) => name.endsWith('.mid')).sort()
+    .map((name) => path.join(source, 'tests/data/midi', name));
+  await page.setInputFiles('#files', kit);
+  await read(page);
+  assert.deepStrictEqual(await page.$$eval('#part-to option', (nodes) => nodes.map((node) => node.textContent)),
+                         ['Choose the kit\'s map', 'General MIDI', 'General MIDI 2', 'acoustic.txt']);
+  assert.strictEqual(await page.$eval('#part-from', (node) => node.selectedOptions[0].textContent), 'General MIDI');
+  let before = await moves();
+  await page.setInputFiles('#part-files', grooves);
+  await page.waitForFunction(() => /^Choose the kit's map/.test(document.querySelector('#parts-status').textContent));
+  before = await moves();
+  await page.selectOption('#part-to', { label: 'acoustic.txt' });
+  await moved(before);
+  assert.strictEqual(await page.textContent('#parts-status'), `${grooves.length} parts moved.`);
+
+  const work = fs.mkdtempSync(path.join(os.tmpdir(), 'drummap-page-parts-'));
+  const expected = path.join(work, 'expected');
+  fs.mkdirSync(expected);
+  const run = spawnSync(program, ['--remap-from', 'gm', '--remap-to', kit, '-o', expected + '/', ...grooves]);
+  assert.strictEqual(run.status, 0, run.stderr.toString());
+  const said = run.stderr.toString().split('\n');
+  // The remap, as drummap-export says it, and its table of where each note
+  // goes and how.
+  const counts = said.find((text) => text.startsWith('drummap-export: gm: remap to '));
+  assert.strictEqual((await page.textContent('#remap-counts')).replace(/^remap to [^:]*: /, ''),
+                     counts.replace(/^drummap-export: gm: remap to [^:]*: /, ''));
+  assert.deepStrictEqual(await page.$$eval('#remap-table thead th', (nodes) => nodes.map((node) => node.textContent)),
+                         ['Note', 'Key', 'Name', 'Piece', 'To', 'To name', 'How']);
+  assert.strictEqual((await page.$$('#remap-table tbody tr')).length, 47);
+  const rows = await page.$$('#parts > tbody > tr');
+  assert.strictEqual(rows.length, grooves.length);
+  for (const [index, groove] of grooves.entries()) {
+    const row = rows[index];
+    const report = await row.$$eval('.report li', (nodes) => nodes.map((node) => node.textContent));
+    assert.deepStrictEqual(report, said.filter((text) => text.startsWith(`drummap-export: ${groove}: `))
+      .map((text) => text.slice(`drummap-export: ${groove}: `.length)), groove);
+    assert.ok((await row.$$('.part-notes tbody tr')).length > 3, `${groove}: the notes it plays`);
+    const [download] = await Promise.all([page.waitForEvent('download'), (await row.$('a.download')).click()]);
+    const name = download.suggestedFilename();
+    assert.ok(name.endsWith(' (acoustic).mid'), name);
+    assert.ok(fs.readFileSync(await download.path()).equals(fs.readFileSync(path.join(expected, name))),
+              `${name}: other bytes than drummap-export's`);
+  }
+  assert.deepStrictEqual(await axeViolations(page), []);
+  await page.locator('#parts-section').screenshot({ path: path.join(shots, 'page-parts.png') });
+
+  // The ZIP of them, from a page of its own (a browser holds back a page's
+  // downloads after ten or so).
+  const zipPage = await openPage(await browser.newContext({ acceptDownloads: true }), origin);
+  await zipPage.setInputFiles('#files', kit);
+  await read(zipPage);
+  await zipPage.selectOption('#part-to', { label: 'acoustic.txt' });
+  const zipBefore = await zipPage.evaluate(() => Number(document.body.dataset.partMoves || 0));
+  await zipPage.setInputFiles('#part-files', grooves);
+  await zipPage.waitForFunction((count) => Number(document.body.dataset.partMoves || 0) > count &&
+    /parts moved\.$/.test(document.querySelector('#parts-status').textContent), zipBefore);
+  const [zipDownload] = await Promise.all([zipPage.waitForEvent('download'), zipPage.click('#parts-download-all')]);
+  const zip = fflate.unzipSync(new Uint8Array(fs.readFileSync(await zipDownload.path())));
+  assert.deepStrictEqual(Object.keys(zip).sort(), fs.readdirSync(expected).sort());
+  for (const [name, bytes] of Object.entries(zip))
+    assert.ok(Buffer.from(bytes).equals(fs.readFileSync(path.join(expected, name))), `${name} in the ZIP`);
+
+  // A map added here as the part's, every channel, to General MIDI 2; a
+  // file that is no MIDI file refused with its reason.
+  const other = path.join(source, 'tests/golden/electronic.midnam');
+  await page.setInputFiles('#part-map-files', other);
+  await page.waitForFunction(() => [...document.querySelectorAll('#part-from option')].some((node) => node.textContent === 'electronic.midnam'));
+  const bad = path.join(work, 'notes.mid');
+  fs.writeFileSync(bad, 'a text, not a MIDI file');
+  await page.click('#parts-clear');
+  before = await moves();
+  await page.setInputFiles('#part-files', [grooves[2], bad]);
+  await moved(before);
+  before = await moves();
+  await page.selectOption('#part-from', { label: 'electronic.midnam' });
+  await moved(before);
+  before = await moves();
+  await page.selectOption('#part-to', { label: 'General MIDI 2' });
+  await moved(before);
+  before = await moves();
+  await page.selectOption('#part-channel', 'all');
+  await moved(before);
+  const second = path.join(work, 'second');
+  fs.mkdirSync(second);
+  const secondRun = spawnSync(program, ['--remap-from', other, '--remap-to', 'gm2', '--channel', 'all', '-o', second + '/', grooves[2]]);
+  assert.strictEqual(secondRun.status, 0, secondRun.stderr.toString());
+  const [download] = await Promise.all([page.waitForEvent('download'), page.click('#parts > tbody > tr:nth-child(1) a.download')]);
+  assert.deepStrictEqual([download.suggestedFilename()], fs.readdirSync(second));
+  assert.ok(fs.readFileSync(await download.path()).equals(fs.readFileSync(path.join(second, download.suggestedFilename()))));
+  const refused = await page.textContent('#parts > tbody > tr.refused');
+  assert.ok(refused.includes('notes.mid') && refused.includes('not a MIDI file: it does not begin with MThd'), refused);
+  assert.deepStrictEqual(await axeViolations(page), []);
+  assert.deepStrictEqual(errors, []);
+});
 
 // The service worker of the page has taken it over, and what its caches
 // hold: [[name, paths]].
