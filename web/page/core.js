@@ -69,6 +69,44 @@
           for (const pointer of [input, opts, formatName, stemText, out]) module._dm_free(pointer);
         }
       },
+      // The remap from a part's map to a kit's: {ok, fromName, toName,
+      // counts, headings, rows} or {ok: false, reason}. Each map is
+      // General MIDI's (options.fromMap, options.toMap: "gm" or "gm2") or
+      // the bytes given, a file named options.fromStem or options.toStem.
+      partMaps(fromBytes, toBytes, options) {
+        const from = bytesIn(fromBytes || new Uint8Array(0));
+        const to = bytesIn(toBytes || new Uint8Array(0));
+        const opts = stringIn(optionsText(options));
+        try {
+          return jsonOut(module._dm_part_maps(from, (fromBytes || []).length, to, (toBytes || []).length, opts));
+        } finally {
+          for (const pointer of [from, to, opts]) module._dm_free(pointer);
+        }
+      },
+      // A drum part moved to a kit's map: {ok, fileName, report, headings,
+      // rows, bytes} or {ok: false, reason}; the maps as for partMaps, and
+      // options.partStem, options.channel ("1"-"16", "all"), options.octave
+      // and options.fileTaken as for convert.
+      movePart(partBytes, fromBytes, toBytes, options) {
+        const part = bytesIn(partBytes);
+        const from = bytesIn(fromBytes || new Uint8Array(0));
+        const to = bytesIn(toBytes || new Uint8Array(0));
+        const opts = stringIn(optionsText(options));
+        const out = module._dm_alloc(8);
+        try {
+          const result = jsonOut(module._dm_move_part(part, partBytes.length, from, (fromBytes || []).length, to,
+                                                      (toBytes || []).length, opts, out, out + 4));
+          const pointer = module.getValue(out, 'i32') >>> 0;
+          const size = module.getValue(out + 4, 'i32');
+          if (pointer !== 0) {
+            result.bytes = module.HEAPU8.slice(pointer, pointer + size);
+            module._dm_free(pointer);
+          }
+          return result;
+        } finally {
+          for (const pointer of [part, from, to, opts, out]) module._dm_free(pointer);
+        }
+      },
     };
   }
 

@@ -2,7 +2,8 @@
 // instance for this worker (the core keeps globals while it works), so that
 // reading or converting a file, however large or hostile, never holds up
 // the page. Messages in: {id, call, args} with call one of DrumMapApi's
-// (formats, inspect, convert); out: {id, result} or {id, error}.
+// (formats, inspect, convert, partMaps, movePart); out: {id, result} or
+// {id, error}.
 'use strict';
 importScripts('drummap-core.js', 'core.js');
 
@@ -14,7 +15,7 @@ const ready = fetch('drummap-core.wasm')
   .then((wasm) => DrumMapCore({ wasmBinary: new Uint8Array(wasm) }))
   .then((module) => DrumMapApi(module));
 
-const calls = new Set(['formats', 'inspect', 'convert']);
+const calls = new Set(['formats', 'inspect', 'convert', 'partMaps', 'movePart']);
 
 self.onmessage = async (event) => {
   const { id, call, args } = event.data;

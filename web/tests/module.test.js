@@ -9,7 +9,7 @@ const assert = require('node:assert');
 const fs = require('node:fs');
 const path = require('node:path');
 const os = require('node:os');
-const { execFileSync } = require('node:child_process');
+const { execFileSync, spawnSync } = require('node:child_process');
 
 const source = path.resolve(__dirname, '..', '..');
 const site = process.env.DRUMMAP_WEB_SITE || path.join(source, 'build', 'web', 'site');
@@ -56,15 +56,8 @@ function runProgram(work, args) {
   const out = path.join(work, 'out');
   fs.rmSync(out, { recursive: true, force: true });
   fs.mkdirSync(out);
-  let status = 0;
-  let stderr = '';
-  try {
-    execFileSync(program, [...args.slice(0, -1), '-o', out + '/', args[args.length - 1]], { stdio: 'pipe' });
-  } catch (error) {
-    status = error.status;
-    stderr = error.stderr.toString();
-  }
-  return { status, stderr, out, made: fs.readdirSync(out) };
+  const run = spawnSync(program, [...args.slice(0, -1), '-o', out + '/', args[args.length - 1]]);
+  return { status: run.status, stderr: run.stderr.toString(), out, made: fs.readdirSync(out) };
 }
 
 const optionSets = [
@@ -129,6 +122,33 @@ test('the module writes what drummap-export writes', async () => {
     assert.strictEqual(count, written.length * optionSets.length, `${file}: written only sometimes`);
   assert.ok(compared >= 560, `only ${compared} files compared`);
   fs.rmSync(work, { recursive: true, force: true });
+});
+
+// Each named note's piece, in the order of the rows: its word begins the
+// Piece column, and its colour is the one --colour-by-piece writes (a pitch
+// list holds it), for every input that is read.
+test('the module gives each named note its piece and its colour by piece', async () => {
+  const core = await loadCore();
+  let coloured = 0;
+  for (const file of inputs()) {
+    const bytes = fs.readFileSync(file);
+    const info = core.inspect(bytes, {});
+    if (!info.ok) continue;
+    const label = path.relative(source, file);
+    assert.strictEqual(info.pieces.length, info.rows.length, label);
+    const written = core.convert(bytes, { colourByPiece: true, noteNames: false }, 'pitchlist', 'x');
+    const colours = new Map(written.ok ? [...Buffer.from(written.bytes).toString().matchAll(
+      /pitch="(\d+)" name="[^"]*"(?: color="FF([0-9A-F]{6})")?/g)].map(([, note, colour]) => [note, colour]) : []);
+    info.rows.forEach((row, index) => {
+      const { word, colour } = info.pieces[index];
+      assert.ok(row[row.length - 1].startsWith(word), `${label}: note ${row[0]} is "${row[row.length - 1]}", not ${word}`);
+      if (!colour) return;
+      assert.match(colour, /^#[0-9A-F]{6}$/);
+      assert.strictEqual(colour, `#${colours.get(row[0])}`, `${label}: note ${row[0]}`);
+      coloured++;
+    });
+  }
+  assert.ok(coloured > 900, `only ${coloured} notes coloured`);
 });
 
 test('an instrument definition file\'s other lists are read as drummap-export reads them', async () => {
@@ -220,6 +240,91 @@ test('a second output of one name is named and titled as drummap-export names it
   const kit = fs.readFileSync(files[0]);
   assert.strictEqual(core.convert(kit, { fileTaken: ['\uff41.drm'] }, 'xml', '\uff21').fileName, '\uff21 (2).drm');
   assert.strictEqual(core.convert(kit, { fileTaken: ['K (2).drm'] }, 'xml', 'k').fileName, 'k.drm');
+  fs.rmSync(work, { recursive: true, force: true });
+});
+
+// A table of text as drummap-export --show prints it (formats/map_summary.h
+// TableText): each column as wide as its widest cell, two blanks between.
+function tableText(headings, rows) {
+  const width = (cell) => [...cell].length;
+  const widths = headings.map((heading, i) => Math.max(width(heading), ...rows.map((row) => width(row[i]))));
+  const line = (cells) => cells.map((cell, i) => (i + 1 < cells.length ? cell + ' '.repeat(widths[i] - width(cell) + 2) : cell))
+    .join('').replace(/ +$/, '');
+  return [headings, ...rows].map(line).join('\n') + '\n';
+}
+
+// Real drum grooves moved between General MIDI, real maps of other makers
+// and the kits, as drummap-export --remap-from --remap-to moves them: the
+// moved file's bytes and name, the lines it says, the notes the part plays
+// with where each goes (--show's table), and the remap's line; a part
+// that is no MIDI file, one that plays nothing on the channel, and a map
+// that names no note are refused with the program's reason.
+test('the module moves drum parts as drummap-export does', async () => {
+  const core = await loadCore();
+  const grooves = fs.readdirSync(path.join(source, 'tests/data/midi')).filter((name) => name.endsWith('.mid'))
+    .map((name) => path.join(source, 'tests/data/midi', name));
+  assert.ok(grooves.length >= 8, `only ${grooves.length} grooves`);
+  const maps = ['gm', 'gm2', 'examples/kits/acoustic.txt', 'tests/golden/electronic.midnam',
+                'tests/data/musescore/gm-drumset-ms3.2.drm', 'tests/data/reaper/kit-underscores-left-right-descending.txt',
+                'tests/data/midnam/two-letter-abbreviations.midnam', 'tests/data/sfz/labels-in-blocks-same-name-twice.sfz'];
+  const mapOption = (map, key) => (map === 'gm' || map === 'gm2')
+    ? { [`${key}Map`]: map, bytes: null }
+    : { [`${key}Stem`]: path.basename(map).replace(/\.[^.]*$/, ''), bytes: fs.readFileSync(path.join(source, map)) };
+  const mapArg = (map) => (map === 'gm' || map === 'gm2' ? map : path.join(source, map));
+  const pairs = [];
+  for (const from of maps) for (const to of maps) if (from !== to && (from === 'gm' || to === 'gm' || pairs.length % 3 === 0)) pairs.push([from, to]);
+  const work = fs.mkdtempSync(path.join(os.tmpdir(), 'drummap-web-parts-'));
+  let compared = 0;
+  for (const [fromMap, toMap] of pairs) {
+    const from = mapOption(fromMap, 'from');
+    const to = mapOption(toMap, 'to');
+    const mapsInfo = core.partMaps(from.bytes, to.bytes, { ...from, ...to, bytes: undefined });
+    assert.ok(mapsInfo.ok, `${fromMap} -> ${toMap}: ${mapsInfo.reason}`);
+    grooves.forEach((groove, index) => {
+      const channel = index === 0 ? 'all' : '10';
+      const label = `${path.basename(groove)}: ${fromMap} -> ${toMap}, channel ${channel}`;
+      const stem = path.basename(groove).replace(/\.mid$/, '');
+      const result = core.movePart(fs.readFileSync(groove), from.bytes, to.bytes,
+                                   { ...from, ...to, bytes: undefined, partStem: stem, channel });
+      const { status, stderr, out, made } = runProgram(work, ['--remap-from', mapArg(fromMap), '--remap-to', mapArg(toMap),
+                                                              '--channel', channel, groove]);
+      assert.strictEqual(status, 0, `${label}: ${stderr}`);
+      assert.ok(result.ok, `${label}: ${result.reason}`);
+      assert.deepStrictEqual(made, [result.fileName], label);
+      assert.ok(Buffer.from(result.bytes).equals(fs.readFileSync(path.join(out, made[0]))), `${label}: other bytes`);
+      const said = stderr.split('\n').filter((text) => text.startsWith(`drummap-export: ${groove}: `))
+        .map((text) => text.slice(`drummap-export: ${groove}: `.length));
+      assert.deepStrictEqual(result.report, said, label);
+      const counts = stderr.split('\n').find((text) => text.includes(': remap to '));
+      assert.strictEqual(mapsInfo.counts.replace(/^remap to [^:]*: /, ''), counts.replace(/^.*?: remap to [^:]*: /, ''), label);
+      const shown = execFileSync(program, ['--show', '--remap-from', mapArg(fromMap), '--remap-to', mapArg(toMap),
+                                           '--channel', channel, groove], { stdio: 'pipe' }).toString();
+      assert.ok(shown.includes(tableText(result.headings, result.rows)), `${label}: another table than --show's:\n${shown}`);
+      compared++;
+    });
+  }
+  assert.ok(compared >= 100, `only ${compared} parts compared`);
+
+  // Refusals, each with the program's reason.
+  const notMidi = path.join(work, 'not-midi.mid');
+  fs.writeFileSync(notMidi, 'a text, not a MIDI file');
+  const otherChannel = path.join(work, 'channel-1.mid');
+  // One track: a note-on and its note-off on channel 1 only.
+  fs.writeFileSync(otherChannel, Buffer.from([0x4d, 0x54, 0x68, 0x64, 0, 0, 0, 6, 0, 0, 0, 1, 0, 96,
+                                               0x4d, 0x54, 0x72, 0x6b, 0, 0, 0, 12, 0, 0x90, 36, 100, 10, 0x80, 36, 0,
+                                               0, 0xff, 0x2f, 0]));
+  const emptyMap = path.join(work, 'empty.sfz');
+  fs.writeFileSync(emptyMap, '<region> sample=kick.wav\n');
+  for (const [part, toMap, words] of [[notMidi, 'gm2', 'not a MIDI file'], [otherChannel, 'gm2', 'only on channel 1'],
+                                      [grooves[1], emptyMap, 'no note names']]) {
+    const to = toMap === 'gm2' ? { toMap } : { toStem: 'empty', bytes: fs.readFileSync(emptyMap) };
+    const result = core.movePart(fs.readFileSync(part), null, to.bytes || null,
+                                 { fromMap: 'gm', ...to, bytes: undefined, partStem: 'x' });
+    const { status, stderr, made } = runProgram(work, ['--remap-from', 'gm', '--remap-to', toMap, part]);
+    assert.ok(!result.ok && status !== 0 && made.length === 0, part);
+    assert.ok(result.reason.includes(words), result.reason);
+    assert.ok(stderr.includes(result.reason.replace(/^the kit's map \(empty\): /, '')), `${result.reason} / ${stderr}`);
+  }
   fs.rmSync(work, { recursive: true, force: true });
 });
 
