@@ -63,7 +63,7 @@ constexpr FormatHolds kReaperNoteNamesHolds{false, false, false, false, false,
                                             false, false, false, 0,     &ReaperNoteNamesLosses};
 constexpr FormatHolds kNamesOnly{};
 // The CSV table: a note and a name a row, no title.
-constexpr FormatHolds kTableHolds{false, false, false, false, false, false, false, false, 0, nullptr, false};
+constexpr FormatHolds kTableHolds{false, false, false, false, false, false, false, false, 0, &NoteTableLosses, false};
 constexpr FormatHolds kPitchListHolds{false, false, false, false, false,
                                       false, true,  true,  0,     &PitchListLosses};
 constexpr FormatHolds kInstrumentDefinitionsHolds{false, false, false, false, false,
@@ -116,6 +116,7 @@ constexpr std::array<FormatRow, kFormatCount> FormatRows() {
       Holding<kReading>(format_rows::kInstrumentDefinitionsHolds);
   constexpr FormatHolds kSfzKeyLabelsHolds = Holding<kReading>(format_rows::kSfzKeyLabelsHolds);
   constexpr FormatHolds kMuseScoreDrumsetHolds = Holding<kReading>(format_rows::kMuseScoreDrumsetHolds);
+  constexpr FormatHolds kTableHolds = Holding<kReading>(format_rows::kTableHolds);
   return {{
       {DrumMapFormat::kXml, "xml", "the XML drum map", "drm", "the XML drum map", Detection::kXmlRoot,
        "DrumMap", nullptr, nullptr, "the XML map's name", Reading<kReading, &ReadNotes<&ReadXmlDrumMap>>(),

@@ -1,5 +1,8 @@
 #include "writers/note_table.h"
 
+#include <algorithm>
+
+#include "model/map_losses.h"
 #include "model/name_text.h"
 #include "pieces/remap.h"
 #include "writers/note_list.h"
@@ -47,4 +50,17 @@ std::string WriteNoteTable(const DrumMap& map, const WriteOptions& options) {
   }
   for (const char c : out) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
   return ascii ? out : "\xEF\xBB\xBF" + out;
+}
+
+std::vector<std::string> NoteTableLosses(const DrumMap& map, const WriteOptions& options) {
+  // A name's control characters become blanks, as on every one-line format.
+  const std::size_t replaced = NamesWithReplacedCharacters(
+      map, options,
+      [](std::string_view text) {
+        return std::any_of(text.begin(), text.end(),
+                           [](char c) { return static_cast<unsigned char>(c) < 0x20; });
+      },
+      false);
+  if (replaced == 0) return {};
+  return {ReplacedCharactersLoss(replaced)};
 }

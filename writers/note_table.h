@@ -6,7 +6,12 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "model/drum_map.h"
 
 std::string WriteNoteTable(const DrumMap& map, const WriteOptions& options);
+
+// What the table loses besides the settings: names whose control
+// characters become blanks.
+std::vector<std::string> NoteTableLosses(const DrumMap& map, const WriteOptions& options);

@@ -136,6 +136,7 @@ bool WrittenOtherwise(const std::string& utf8, const FormatRow& format, bool tit
   if (text != TrimBlanks(utf8)) return true;
   switch (format.format) {
     case DrumMapFormat::kReaperNoteNames:
+    case DrumMapFormat::kTable:
       return HasControl(text, true);
     case DrumMapFormat::kSfzKeyLabels:
       return title ? HasControl(text, true) : SfzLabelValue(text) != text;
