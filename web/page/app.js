@@ -54,6 +54,21 @@ function startCore() {
 
 const $ = (id) => document.getElementById(id);
 
+// Files dropped on `element` go to `take`; the element shows when they are
+// over it.
+function dropZone(element, take) {
+  element.addEventListener('dragover', (event) => {
+    event.preventDefault();
+    element.classList.add('over');
+  });
+  element.addEventListener('dragleave', () => element.classList.remove('over'));
+  element.addEventListener('drop', (event) => {
+    event.preventDefault();
+    element.classList.remove('over');
+    take(event.dataTransfer.files);
+  });
+}
+
 function element(tag, className, text) {
   const node = document.createElement(tag);
   if (className) node.className = className;
@@ -600,17 +615,7 @@ async function start() {
   $('files').addEventListener('change', (event) => {
     addFiles(event.target.files).catch(failed);
   });
-  const drop = $('drop');
-  drop.addEventListener('dragover', (event) => {
-    event.preventDefault();
-    drop.classList.add('over');
-  });
-  drop.addEventListener('dragleave', () => drop.classList.remove('over'));
-  drop.addEventListener('drop', (event) => {
-    event.preventDefault();
-    drop.classList.remove('over');
-    addFiles(event.dataTransfer.files).catch(failed);
-  });
+  dropZone($('drop'), (files) => addFiles(files).catch(failed));
   for (const id of ['note-names', 'keep-order', 'strict', 'octave']) $(id).addEventListener('change', refresh);
   $('download-all').addEventListener('click', downloadAll);
   $('paste-add').addEventListener('click', () => {

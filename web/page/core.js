@@ -20,6 +20,17 @@
       module._dm_free(pointer);
       return JSON.parse(text);
     }
+    // The file a call made: its pointer and size at `out`, taken into
+    // `result.bytes` and freed.
+    function withBytesOut(result, out) {
+      const pointer = module.getValue(out, 'i32') >>> 0;
+      const size = module.getValue(out + 4, 'i32');
+      if (pointer !== 0) {
+        result.bytes = module.HEAPU8.slice(pointer, pointer + size);
+        module._dm_free(pointer);
+      }
+      return result;
+    }
     // "key=value" lines; a list gives a line for each of its values.
     function optionsText(options) {
       return Object.entries(options || {})
@@ -57,14 +68,9 @@
         const stemText = stringIn(stem);
         const out = module._dm_alloc(8);
         try {
-          const result = jsonOut(module._dm_convert(input, bytes.length, opts, formatName, stemText, out, out + 4));
-          const pointer = module.getValue(out, 'i32') >>> 0;
-          const size = module.getValue(out + 4, 'i32');
-          if (pointer !== 0) {
-            result.bytes = module.HEAPU8.slice(pointer, pointer + size);
-            module._dm_free(pointer);
-          }
-          return result;
+          return withBytesOut(jsonOut(module._dm_convert(input, bytes.length, opts, formatName, stemText, out,
+                                                         out + 4)),
+                              out);
         } finally {
           for (const pointer of [input, opts, formatName, stemText, out]) module._dm_free(pointer);
         }
@@ -94,15 +100,9 @@
         const opts = stringIn(optionsText(options));
         const out = module._dm_alloc(8);
         try {
-          const result = jsonOut(module._dm_move_part(part, partBytes.length, from, (fromBytes || []).length, to,
-                                                      (toBytes || []).length, opts, out, out + 4));
-          const pointer = module.getValue(out, 'i32') >>> 0;
-          const size = module.getValue(out + 4, 'i32');
-          if (pointer !== 0) {
-            result.bytes = module.HEAPU8.slice(pointer, pointer + size);
-            module._dm_free(pointer);
-          }
-          return result;
+          return withBytesOut(jsonOut(module._dm_move_part(part, partBytes.length, from, (fromBytes || []).length,
+                                                           to, (toBytes || []).length, opts, out, out + 4)),
+                              out);
         } finally {
           for (const pointer of [part, from, to, opts, out]) module._dm_free(pointer);
         }

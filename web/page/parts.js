@@ -214,17 +214,7 @@ document.addEventListener('drummap-core', () => {
       return refreshParts();
     }).catch(failed);
   });
-  const drop = $('part-drop');
-  drop.addEventListener('dragover', (event) => {
-    event.preventDefault();
-    drop.classList.add('over');
-  });
-  drop.addEventListener('dragleave', () => drop.classList.remove('over'));
-  drop.addEventListener('drop', (event) => {
-    event.preventDefault();
-    drop.classList.remove('over');
-    addPartFiles(event.dataTransfer.files, parts).then(refreshParts).catch(failed);
-  });
+  dropZone($('part-drop'), (files) => addPartFiles(files, parts).then(refreshParts).catch(failed));
   $('parts-download-all').addEventListener('click', downloadAllParts);
   $('parts-clear').addEventListener('click', () => {
     parts.length = 0;
