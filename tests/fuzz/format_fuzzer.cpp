@@ -74,7 +74,8 @@ void CheckListChoice(const std::string& bytes, const FormatRow& format, const Re
   std::string reason;
   if (ReadMapBytes(bytes, settings, read, reason)) Fail("--list naming no list is read");
   CheckRefusal(reason);
-  if (!lists.empty() && reason.find(lists[0]) == std::string::npos)
+  // A long name is shown cut, after 57 bytes at the least.
+  if (!lists.empty() && reason.find(lists[0].substr(0, 40)) == std::string::npos)
     Fail("a refused --list does not name the lists:", reason);
 }
 
