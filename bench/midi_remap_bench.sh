@@ -38,16 +38,8 @@ for ((i = 0; i < parts; i++)); do
   cp "$source" "$work/in/$i-${source##*/}"
 done
 
-# Seconds of one run of "$@", from bash's own clock.
-seconds() {
-  local start end
-  start=$(date +%s.%N)
-  "$@" >/dev/null
-  end=$(date +%s.%N)
-  awk -v a="$start" -v b="$end" 'BEGIN { print b - a }'
-}
-
-median() { sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+# shellcheck source=bench/timing.sh
+source bench/timing.sh
 
 move_times=()
 copy_times=()
