@@ -91,8 +91,26 @@ unixpath() {
 }
 tool() { "$WINE" "$window_tool" "$@"; }
 
-# Prints the key's values and subkeys; fails when it is missing.
-query() { "$WINE" reg query "$@" 2>/dev/null | tr -d '\r'; }
+# Prints the key's values and subkeys; fails when it is missing. reg itself
+# can fail to start on a loaded machine (seen once in CI): a failure that
+# does not say the key is missing is tried again.
+query() {
+  local out said status attempt
+  for attempt in 1 2 3; do
+    status=0
+    out=$("$WINE" reg query "$@" 2>"$dir/reg.err") || status=$?
+    if [ $status -eq 0 ]; then
+      printf '%s\n' "$out" | tr -d '\r'
+      return 0
+    fi
+    # Wine's reg says so on standard output.
+    said=$(printf '%s\n' "$out" | cat - "$dir/reg.err" | tr -d '\r')
+    if grep -qi 'unable to find' <<<"$said"; then return $status; fi
+    echo "reg query $1: exit $status, attempt $attempt: $said" >&2
+    sleep 0.5
+  done
+  return $status
+}
 # Prints one value's data (NAME, or "" for the default value).
 value() {
   local name=${2:-(Default)}
