@@ -93,6 +93,7 @@ bool ReadInputFile(const std::string& path, std::size_t limit, std::string& byte
     reason = "not a regular file (a pipe or a device)";
     return false;
   }
+  return ReadOpenFile(in.get(), limit, bytes, reason, end);
 #else
   // Opened without waiting: a named pipe that nobody writes would block the
   // open itself. Its kind is looked at on the open file.
@@ -107,15 +108,42 @@ bool ReadInputFile(const std::string& path, std::size_t limit, std::string& byte
     ::close(fd);
     return false;
   }
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  const std::unique_ptr<std::FILE, FileCloser> in(::fdopen(fd, "rb"));
-  if (!in) {
-    reason = "cannot open the file: " + SystemReason(errno, "unknown error");
-    ::close(fd);
+  // A regular file is read straight into the bytes, its size at once (a
+  // file that grew is read on); O_NONBLOCK does nothing to a regular file.
+  const std::size_t first = std::min(static_cast<std::size_t>(status.st_size), limit) + 1;
+  std::size_t want = first;
+  for (;;) {
+    const std::size_t at = bytes.size();
+    bytes.resize(at + want);
+    const ssize_t got = ::read(fd, &bytes[at], want);
+    if (got < 0 && errno == EINTR) {
+      bytes.resize(at);
+      continue;
+    }
+    bytes.resize(at + (got > 0 ? static_cast<std::size_t>(got) : 0));
+    if (got < 0) {
+      reason = "cannot read the file: " + SystemReason(errno, "unknown error");
+      ::close(fd);
+      return false;
+    }
+    if (got == 0 || bytes.size() > limit) break;
+    if (end != nullptr) {
+      const std::size_t keep = end(bytes);
+      if (keep != std::string_view::npos) {
+        bytes.resize(std::min(keep, bytes.size()));
+        ::close(fd);
+        return true;
+      }
+    }
+    want = std::min<std::size_t>(65536, limit + 1 - bytes.size());
+  }
+  ::close(fd);
+  if (bytes.size() > limit) {
+    reason = "larger than " + std::to_string(limit / (1024 * 1024)) + " MiB, more than any drum map";
     return false;
   }
+  return true;
 #endif
-  return ReadOpenFile(in.get(), limit, bytes, reason, end);
 }
 
 bool ReadStandardInput(std::size_t limit, std::string& bytes, std::string& reason) {
