@@ -128,8 +128,12 @@ FileWriter::Outcome FileWriter::WriteOnce(const char* target, const std::string&
     return Outcome::kFailed;
   };
   const std::string kTaken = "the name was taken meanwhile; nothing is written over it";
+  // A free name that something took is refused whatever took it.
+  if (existing == Existing::kKeep && resolved.nameTaken) {
+    SetLastWriteFailure(kTaken);
+    return Outcome::kFailed;
+  }
   if (!replaceable) return fail(reason);
-  if (existing == Existing::kKeep && resolved.nameTaken) return fail(kTaken);
   RunFileStep(FileStep::kResolved);
   {
     TemporaryFile file(resolved);
