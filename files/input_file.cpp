@@ -108,25 +108,32 @@ bool ReadInputFile(const std::string& path, std::size_t limit, std::string& byte
     ::close(fd);
     return false;
   }
-  // A regular file is read straight into the bytes, its size at once (a
-  // file that grew is read on); O_NONBLOCK does nothing to a regular file.
-  const std::size_t first = std::min(static_cast<std::size_t>(status.st_size), limit) + 1;
-  std::size_t want = first;
+  // A regular file is read straight into the bytes, its size at once,
+  // then on until the system says it ends (a file that grew is read on);
+  // O_NONBLOCK does nothing to a regular file.
+  const std::size_t size = std::min(static_cast<std::size_t>(status.st_size), limit) + 1;
+  bytes.resize(size);
+  std::size_t got = 0;
+  char more[65536];
+  bool first = true;
   for (;;) {
-    const std::size_t at = bytes.size();
-    bytes.resize(at + want);
-    const ssize_t got = ::read(fd, &bytes[at], want);
-    if (got < 0 && errno == EINTR) {
-      bytes.resize(at);
-      continue;
-    }
-    bytes.resize(at + (got > 0 ? static_cast<std::size_t>(got) : 0));
-    if (got < 0) {
+    char* into = first ? &bytes[0] : more;
+    const std::size_t room = first ? size : std::min(sizeof more, limit + 1 - got);
+    const ssize_t read = ::read(fd, into, room);
+    if (read < 0 && errno == EINTR) continue;
+    if (read < 0) {
       reason = "cannot read the file: " + SystemReason(errno, "unknown error");
       ::close(fd);
+      bytes.clear();
       return false;
     }
-    if (got == 0 || bytes.size() > limit) break;
+    if (first)
+      bytes.resize(static_cast<std::size_t>(read));
+    else
+      bytes.append(more, static_cast<std::size_t>(read));
+    first = false;
+    got = bytes.size();
+    if (read == 0 || got > limit) break;
     if (end != nullptr) {
       const std::size_t keep = end(bytes);
       if (keep != std::string_view::npos) {
@@ -135,7 +142,6 @@ bool ReadInputFile(const std::string& path, std::size_t limit, std::string& byte
         return true;
       }
     }
-    want = std::min<std::size_t>(65536, limit + 1 - bytes.size());
   }
   ::close(fd);
   if (bytes.size() > limit) {
