@@ -1,12 +1,11 @@
 #!/usr/bin/env bash
 # Times drummap-export converting many inputs in one process against cp of
-# what it wrote: 1,000 inputs of real size (the real files and the made
-# fixture the tests keep: an XML drum map of 128 items with settings, MIDI
-# name documents with many kits, REAPER files of up to 128 notes, pitch
-# lists with colours, and the binary map) into three formats (3,000 files),
-# then cp of those 3,000 files into another folder. Prints the median of
-# RUNS runs of each (default 5) per written file and their ratio. Uses the
-# Release build of the bench preset.
+# what it wrote: 1,000 of the test suite's real files (bench/real_inputs.sh:
+# every real file of tests/data that converts, in every format read, over
+# and over, with the made XML drum map and the golden binary map) into
+# three formats (3,000 files), then cp of those 3,000 files into another
+# folder. Prints the median of RUNS runs of each (default 5) per written
+# file and their ratio. Uses the Release build of the bench preset.
 # usage: bench/convert_bench.sh [RUNS] [FOLDER]   (FOLDER: where the files go,
 # default a folder in /dev/shm, a memory file system, else
 # build/bench/convert; the writers sync each file, so a folder on a disk
@@ -24,20 +23,10 @@ cmake --preset bench >/dev/null
 cmake --build --preset bench --target drummap-export >/dev/null
 program=$PWD/build/bench/drummap-export
 
+# shellcheck source=bench/real_inputs.sh
+source bench/real_inputs.sh
 rm -rf "$work"
-mkdir -p "$work/in"
-# Each input is a file of its own, named after its source: every output
-# has a file of its own.
-sources=(tests/fixtures/xml-every-setting.drm tests/golden/acoustic.drm
-         tests/data/midnam/duplicate-and-missing-note-lists.midnam tests/data/midnam/controls-16-channels.midnam
-         tests/data/reaper/game-chart-drums-notes-up-to-127.txt tests/data/reaper/notes-0-126-lighting-scenes.txt
-         tests/data/reaper/gm-drums-descending-no-final-newline.txt tests/golden/acoustic.xml
-         tests/golden/acoustic.pitchlist tests/data/pitchlist/colours-only-notes-16-122.pitchlist)
-for ((i = 0; i < inputs; i++)); do
-  source=${sources[$((i % ${#sources[@]}))]}
-  name=${source##*/}
-  cp "$source" "$work/in/$i-$name"
-done
+copy_real_inputs "$inputs" "$work/in"
 
 # shellcheck source=bench/timing.sh
 source bench/timing.sh

@@ -10,8 +10,17 @@
 # size (1/(1/4) near 4; "-" where a quarter takes under 20 ms); the goal is
 # under a second at the limit. Uses the Release build of the bench preset.
 # usage: bench/worst_case_bench.sh [RUNS] [FOLDER]   (default a folder in /dev/shm)
+#        bench/worst_case_bench.sh --inputs FOLDER   (only writes each input
+#        at the limit into FOLDER, for bench/reader_bench.sh)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+if [ "${1:-}" = --inputs ]; then
+  mkdir -p "$2"
+  # The Python part below, run on its own ($work is the text it starts at).
+  # shellcheck disable=SC2016
+  python3 - "$2" "" 0 inputs-only <<<"$(sed -n '/^python3 - "$work"/,/^PY$/p' "$0" | sed '1d;$d')"
+  exit
+fi
 runs=${1:-3}
 work=${2:-/dev/shm/drummap-worst-case}
 [ -d /dev/shm ] || work=${2:-build/bench/worst-case}
@@ -25,6 +34,7 @@ mkdir -p "$work"
 python3 - "$work" "$program" "$runs" <<'PY'
 import os, signal, subprocess, sys, threading, time
 work, program, runs = sys.argv[1], sys.argv[2], int(sys.argv[3])
+inputs_only = len(sys.argv) > 4
 limit = 8 * 1024 * 1024
 timeout = 60  # seconds; a run that takes longer is stopped and shown as such
 
@@ -140,6 +150,11 @@ cases = [
                                       b"<Drum pitch=\"36\"><name>" + b"Kick " * 40 + b"</name><head>slashed1</head>"
                                       b"<voice>9</voice></Drum>", b"</museScore>")),
 ]
+
+if inputs_only:
+    for name, make in cases:
+        with open(os.path.join(work, name), "wb") as f: f.write(make(limit))
+    sys.exit(0)
 
 def measure(path):
     """The best processor time (user and system) and the best wall time of

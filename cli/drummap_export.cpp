@@ -85,7 +85,8 @@ std::string IsAnInput(const std::string& path, const std::string& input, const F
 // file is formed in memory and goes out in one piece. What the format
 // cannot hold is said first; with --strict nothing is written then.
 bool WriteOne(const std::string& input, const DrumMap& map, const FormatRow& format, const std::string& path,
-              const WriteOptions& write, const Options& options, std::ostream& out, std::ostream& err) {
+              Existing existing, const WriteOptions& write, const Options& options, FileWriter& writer,
+              std::ostream& out, std::ostream& err) {
   const bool toStandardOutput = path == "-";
   const WriteResult result = WriteMap(map, format, write);
   const std::string shownPath = InputName(input) + " -> " + (toStandardOutput ? "standard output" : path);
@@ -97,7 +98,7 @@ bool WriteOne(const std::string& input, const DrumMap& map, const FormatRow& for
   }
   if (options.strict && !result.losses.empty()) return false;
   if (toStandardOutput) return PutOnStandardOutput(out, err, result.bytes) == 0;
-  if (!WriteWholeFile(path.c_str(), result.bytes)) {
+  if (!writer.Write(path.c_str(), result.bytes, existing)) {
     const std::string reason = LastWriteFailure();
     Failure(err, shownPath, reason.empty() ? "the drum map could not be written" : reason);
     return false;
@@ -174,7 +175,7 @@ void WarnOfOptionsForOtherInputs(const Options& options, const PartRun& run, std
 // Shows, or moves and writes, one MIDI part. False when it failed.
 bool MoveOnePart(const std::string& input, const std::string& bytes, const Options& options,
                  const std::vector<InputFile>& inputs, OutputTargets& targets, PartRun& run,
-                 std::ostream& out, std::ostream& err) {
+                 FileWriter& writer, std::ostream& out, std::ostream& err) {
   const std::string name = InputName(input);
   if (run.to != nullptr && run.moves == nullptr) {
     run.moves = std::make_unique<PartMoves>(MovesBetween(run.from->map, run.to->map, run.to->fileName));
@@ -212,6 +213,7 @@ bool MoveOnePart(const std::string& input, const std::string& bytes, const Optio
     Failure(err, name + " -> " + (path == "-" ? "standard output" : path), reason);
     return false;
   }
+  const Existing existing = targets.GaveNumberedName() ? Existing::kKeep : Existing::kReplace;
   const std::string shownPath = name + " -> " + (path == "-" ? "standard output" : path);
   if (!note.empty()) Warning(err, shownPath, note);
   // -o's own name that does not say what the file is.
@@ -222,7 +224,7 @@ bool MoveOnePart(const std::string& input, const std::string& bytes, const Optio
                  : "the file is a MIDI file, whose files end in .mid");
   if (path == "-") {
     if (PutOnStandardOutput(out, err, part.bytes) != 0) return false;
-  } else if (!WriteWholeFile(path.c_str(), part.bytes)) {
+  } else if (!writer.Write(path.c_str(), part.bytes, existing)) {
     const std::string failure = LastWriteFailure();
     Failure(err, shownPath, failure.empty() ? "the part could not be written" : failure);
     return false;
@@ -239,8 +241,8 @@ bool MoveOnePart(const std::string& input, const std::string& bytes, const Optio
 // its own. False when any file failed.
 bool WriteInput(const std::string& input, const std::string& stem, const ReadResult& read,
                 const Options& options, const std::vector<InputFile>& inputs, OutputTargets& targets,
-                const RemapTarget* remapTarget, std::set<std::string>& models, std::ostream& out,
-                std::ostream& err) {
+                const RemapTarget* remapTarget, std::set<std::string>& models, FileWriter& writer,
+                std::ostream& out, std::ostream& err) {
   MapRemap remap;
   if (remapTarget != nullptr) remap = RemapMap(read.map, remapTarget->map);
   bool ok = true;
@@ -256,6 +258,7 @@ bool WriteInput(const std::string& input, const std::string& stem, const ReadRes
       ok = false;
       continue;
     }
+    const Existing existing = targets.GaveNumberedName() ? Existing::kKeep : Existing::kReplace;
     if (!note.empty()) Warning(err, InputName(input) + " -> " + path, note);
     // -o's own name that does not say what the file is.
     if (targets.NamesOneFile() && path != "-" && !FitsFormat(path, *format))
@@ -283,7 +286,7 @@ bool WriteInput(const std::string& input, const std::string& stem, const ReadRes
                 std::string("--remap-to: ") + format->description +
                     " holds no output notes; the remap is not written");
     }
-    if (WriteOne(input, map, *format, path, write, options, out, err))
+    if (WriteOne(input, map, *format, path, existing, write, options, writer, out, err))
       targets.Written(path);
     else
       ok = false;
@@ -332,6 +335,7 @@ int RunExport(const Options& options, std::ostream& out, std::ostream& err) {
   const std::vector<InputFile> inputs = FindInputFiles(options.inputs);
   std::set<std::string> models;
   std::vector<std::string> failedInputs;
+  FileWriter writer;
   for (const std::string& input : options.inputs) {
     ReadResult read;
     std::string bytes;
@@ -345,7 +349,8 @@ int RunExport(const Options& options, std::ostream& out, std::ostream& err) {
     // A MIDI part, by its content (every input with --remap-from).
     if (options.remapFromGiven || (options.input.format == nullptr && LooksLikeMidiFile(bytes))) {
       parts.sawPart = true;
-      if (!MoveOnePart(input, bytes, options, inputs, targets, parts, out, err)) failedInputs.push_back(name);
+      if (!MoveOnePart(input, bytes, options, inputs, targets, parts, writer, out, err))
+        failedInputs.push_back(name);
       continue;
     }
     parts.sawMap = true;
@@ -388,10 +393,14 @@ int RunExport(const Options& options, std::ostream& out, std::ostream& err) {
     const std::string stem = options.nameGiven ? options.name : std::string(FileStem(name));
     NameTheMap(read, stem, options.nameGiven, options.name);
     if (remap != nullptr) SayRemap(name, read, *remap, err);
-    if (!WriteInput(input, stem, read, options, inputs, targets, remap, models, out, err))
+    if (!WriteInput(input, stem, read, options, inputs, targets, remap, models, writer, out, err))
       failedInputs.push_back(name);
   }
   WarnOfOptionsForOtherInputs(options, parts, err);
+  // Every file written is there for good before the run says so.
+  std::string unsynced;
+  const bool synced = writer.SyncFolders(unsynced);
+  if (!synced) err << kProgram << ": " << Printable(unsynced, Bytes::kEscaped) << "\n";
   // The paths written, unless the file itself went to standard output.
   const bool pathsShown =
       options.show || targets.ToStandardOutput() || PutOnStandardOutput(out, err, std::string()) == 0;
@@ -407,5 +416,5 @@ int RunExport(const Options& options, std::ostream& out, std::ostream& err) {
                      Bytes::kEscaped)
         << "\n";
   }
-  return failedInputs.empty() && pathsShown ? 0 : 1;
+  return failedInputs.empty() && pathsShown && synced ? 0 : 1;
 }

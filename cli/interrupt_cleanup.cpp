@@ -21,8 +21,14 @@ const int kSignals[] = {
 
 // Only async-signal-safe calls: unlink, signal, raise. The raised signal is
 // held until the handler returns, then ends the process as if never caught.
+// While a temporary file is being made the signal waits: it is raised again
+// once the file is registered, and finds the handler in place (Windows puts
+// back the default before it calls a handler).
 void OnInterrupt(int signal) {
-  RemoveTemporaryFileNow();
+  if (!RemoveTemporaryFileNow(signal)) {
+    std::signal(signal, OnInterrupt);
+    return;
+  }
   std::signal(signal, SIG_DFL);
   std::raise(signal);
 }

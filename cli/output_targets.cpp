@@ -81,6 +81,7 @@ bool OutputTargets::Target(const std::string& input, const std::string& stem, co
 bool OutputTargets::Target(const std::string& input, const std::string& stem, const OutputFileType& type,
                            std::string& path, std::string& note, std::string& reason) {
   note.clear();
+  numbered_ = false;
   if (kind_ == Kind::kFile || kind_ == Kind::kStandardOutput) {
     path = output_;
     return true;
@@ -97,6 +98,7 @@ bool OutputTargets::Target(const std::string& input, const std::string& stem, co
     return false;
   }
   path = folder + choice.name;
+  numbered_ = !choice.gaveWay.empty();
   if (!choice.gaveWay.empty()) {
     // What was passed over: one or two names, or the first and a count.
     const std::vector<std::string>& passed = choice.passed;

@@ -49,6 +49,10 @@ class OutputTargets {
   bool Target(const std::string& input, const std::string& stem, const OutputFileType& type,
               std::string& path, std::string& note, std::string& reason);
 
+  // Whether the last path Target gave is a numbered name, chosen because
+  // nothing was there: its write must replace nothing that came meanwhile.
+  bool GaveNumberedName() const { return numbered_; }
+
   // Records a file this run has written.
   void Written(const std::string& path);
 
@@ -63,4 +67,5 @@ class OutputTargets {
   std::set<std::string> written_;  // FileNameKey of each
   std::vector<std::string> inputKeys_;
   std::vector<FileId> inputIds_;
+  bool numbered_ = false;
 };

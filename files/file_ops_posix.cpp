@@ -1,5 +1,5 @@
 #include <fcntl.h>
-#include <signal.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -46,6 +46,34 @@ class Descriptor {
 
  private:
   int fd_;
+};
+
+// The folder a walk is in: one it opened itself (and closes unless it hands
+// it on), or one of the HeldFolders', borrowed.
+class WalkFolder {
+ public:
+  int get() const { return fd_; }
+  bool valid() const { return fd_ >= 0; }
+  bool owned() const { return owned_.valid(); }
+  void Own(int fd) {
+    owned_.Reset(fd);
+    fd_ = fd;
+  }
+  void Borrow(int fd) {
+    owned_.Reset();
+    fd_ = fd;
+  }
+  // Gives up the folder (closed by whoever takes it, when it was owned).
+  int Release() {
+    owned_.Release();
+    const int fd = fd_;
+    fd_ = -1;
+    return fd;
+  }
+
+ private:
+  Descriptor owned_;
+  int fd_ = -1;
 };
 
 // The name part of `path` (after its last '/'). Async-signal-safe.
@@ -164,24 +192,115 @@ void CopyAccessAcl(int old, int made, unsigned long mode) {
     ::fchmod(made, static_cast<mode_t>((mode & ~070ul) | (static_cast<unsigned long>(group) << 3)));
 }
 
+// A folder of a run, held open: the folder part of the paths written
+// (`key`, as given) and where its walk ended, or, with an empty key, a
+// folder a link led to, held only to be synced.
+struct HeldFolder {
+  std::string key;
+  int fd = -1;
+  ShownPath shown;
+  int links = 0;
+  bool throughLink = false;
+  std::string shownFolder;  // its path in messages, "" for the working folder
+  bool moved = false;       // a file was moved into it since the last sync
+};
+
+// At most this many folders are held; the oldest is synced and closed to
+// make room.
+constexpr std::size_t kMaxHeldFolders = 64;
+
+// Syncs the folder `fd` (an O_PATH handle: it is opened again for reading).
+// A folder that cannot be opened for reading (write and search permission
+// only) or a file system that does not sync folders is left as it is.
+bool SyncFolder(int fd, std::string& reason) {
+  const Descriptor readable(::openat(fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!readable.valid()) return true;
+  if (::fsync(readable.get()) == 0 || errno == EINVAL || errno == EROFS || errno == ENOTSUP ||
+      errno == ENOSYS)
+    return true;
+  reason = ErrorText(errno);
+  return false;
+}
+
 }  // namespace
 
+struct HeldFolders::State {
+  std::vector<HeldFolder> folders;
+  std::string failure;  // the first sync that failed when a folder made room
+
+  // Syncs the folder at `index` if a file was moved into it; notes the first
+  // failure.
+  void SyncOne(HeldFolder& folder) {
+    std::string reason;
+    if (folder.moved && !SyncFolder(folder.fd, reason) && failure.empty())
+      failure =
+          (folder.shownFolder.empty() ? "." : folder.shownFolder) + ": cannot sync the folder: " + reason;
+    folder.moved = false;
+  }
+  void Close(std::size_t index) {
+    SyncOne(folders[index]);
+    ::close(folders[index].fd);
+    folders.erase(folders.begin() + static_cast<std::ptrdiff_t>(index));
+  }
+  // Holds `fd` (now owned here); the oldest folder makes room.
+  int Add(HeldFolder folder) {
+    if (folders.size() >= kMaxHeldFolders) Close(0);
+    folders.push_back(std::move(folder));
+    return static_cast<int>(folders.size() - 1);
+  }
+};
+
+HeldFolders::HeldFolders() : state_(new State) {}
+
+HeldFolders::~HeldFolders() {
+  for (const HeldFolder& folder : state_->folders) ::close(folder.fd);
+  delete state_;
+}
+
+bool HeldFolders::Sync(std::string& reason) {
+  for (HeldFolder& folder : state_->folders) state_->SyncOne(folder);
+  reason = state_->failure;
+  state_->failure.clear();
+  return reason.empty();
+}
+
+void FileMovedInto(HeldFolders& held, TargetFile& target) {
+  HeldFolders::State& state = held.state();
+  if (target.held >= 0) {
+    state.folders[static_cast<std::size_t>(target.held)].moved = true;
+  } else if (target.folder >= 0 && target.ownsFolder) {
+    // A folder a link led to: held, and synced with the others.
+    HeldFolder folder;
+    folder.fd = std::exchange(target.folder, -1);
+    folder.shownFolder = target.path.substr(0, target.path.size() - target.name.size());
+    folder.moved = true;
+    state.Add(std::move(folder));
+  }
+}
+
+void ForgetFolder(HeldFolders& held, const TargetFile& target) {
+  if (target.held >= 0) held.state().Close(static_cast<std::size_t>(target.held));
+}
+
 TargetFile::~TargetFile() {
-  if (folder >= 0) ::close(folder);
+  if (folder >= 0 && ownsFolder) ::close(folder);
   if (file >= 0) ::close(file);
 }
 
 TargetFile& TargetFile::operator=(TargetFile&& other) noexcept {
   if (this == &other) return *this;
-  if (folder >= 0) ::close(folder);
+  if (folder >= 0 && ownsFolder) ::close(folder);
   if (file >= 0) ::close(file);
   path = std::move(other.path);
   throughLink = other.throughLink;
+  nameTaken = other.nameTaken;
   exists = other.exists;
   mode = other.mode;
   owner = other.owner;
   group = other.group;
   folder = std::exchange(other.folder, -1);
+  ownsFolder = other.ownsFolder;
+  held = std::exchange(other.held, -1);
   file = std::exchange(other.file, -1);
   name = std::move(other.name);
   return *this;
@@ -191,25 +310,65 @@ TargetFile& TargetFile::operator=(TargetFile&& other) noexcept {
 // kernel does: each name is opened without following links, a link's text
 // takes its place, and nothing is ever looked up by the whole path again.
 // Link texts are walked rather than joined, so a chain of relative links
-// never grows into a path that is too long.
-bool ResolveTarget(const char* path, TargetFile& target, std::string& reason) {
+// never grows into a path that is too long. With `held`, the walk of the
+// path's folder part is kept and the next path in the same folder starts
+// where it ended.
+bool ResolveTarget(const char* path, TargetFile& target, std::string& reason, HeldFolders* held) {
   target = TargetFile();
   const std::string given = path;
   if (given.empty()) {
     reason = ErrorText(ENOENT);
     return false;
   }
+  // The folder part is held only for a path that ends in a name.
+  const std::size_t slash = given.rfind('/');
+  const std::string lastName = given.substr(slash == std::string::npos ? 0 : slash + 1);
+  HeldFolders::State* state =
+      held != nullptr && !lastName.empty() && lastName != "." && lastName != ".." ? &held->state() : nullptr;
+  const std::string key = state != nullptr ? given.substr(0, given.size() - lastName.size()) : std::string();
   std::vector<std::string> pending;
-  PushParts(given, pending);
   ShownPath shown;
-  shown.Start(given[0] == '/');
-  Descriptor folder(::open(given[0] == '/' ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
-  if (!folder.valid()) {
-    reason = ErrorText(errno);
-    return false;
-  }
+  WalkFolder folder;
   int links = 0;
+  int heldIndex = -1;
+  if (state != nullptr) {
+    for (std::size_t i = 0; i < state->folders.size() && heldIndex < 0; ++i)
+      if (!state->folders[i].key.empty() && state->folders[i].key == key) heldIndex = static_cast<int>(i);
+  }
+  if (heldIndex >= 0) {
+    const HeldFolder& start = state->folders[static_cast<std::size_t>(heldIndex)];
+    folder.Borrow(start.fd);
+    shown = start.shown;
+    links = start.links;
+    target.throughLink = start.throughLink;
+    pending.push_back(lastName);
+  } else {
+    PushParts(given, pending);
+    shown.Start(given[0] == '/');
+    folder.Own(::open(given[0] == '/' ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (!folder.valid()) {
+      reason = ErrorText(errno);
+      return false;
+    }
+  }
+  bool givenName = true;  // the next name alone left is the path's own
   while (!pending.empty()) {
+    const bool ownName = pending.size() == 1 && givenName;
+    if (ownName) {
+      givenName = false;
+      // The folder part is walked: hold it for the next paths.
+      if (state != nullptr && heldIndex < 0) {
+        HeldFolder start;
+        start.key = key;
+        start.fd = folder.Release();
+        start.shown = shown;
+        start.links = links;
+        start.throughLink = target.throughLink;
+        start.shownFolder = shown.With("");
+        heldIndex = state->Add(std::move(start));
+        folder.Borrow(state->folders[static_cast<std::size_t>(heldIndex)].fd);
+      }
+    }
     const std::string name = pending.back();
     pending.pop_back();
     const bool last = pending.empty();
@@ -220,7 +379,7 @@ bool ResolveTarget(const char* path, TargetFile& target, std::string& reason) {
         return false;
       }
       if (name == "..") {
-        folder.Reset(::openat(folder.get(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
+        folder.Own(::openat(folder.get(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
         if (!folder.valid()) {
           reason = ErrorText(errno);
           return false;
@@ -237,6 +396,8 @@ bool ResolveTarget(const char* path, TargetFile& target, std::string& reason) {
         // Nothing there (or a dangling link's destination): a new file.
         target.path = shown.With(name);
         target.name = name;
+        target.ownsFolder = folder.owned();
+        target.held = folder.owned() ? -1 : heldIndex;
         target.folder = folder.Release();
         return true;
       }
@@ -244,6 +405,7 @@ bool ResolveTarget(const char* path, TargetFile& target, std::string& reason) {
       reason = error == ENOENT ? "cannot create a file in its folder: " + ErrorText(error) : ErrorText(error);
       return false;
     }
+    if (ownName) target.nameTaken = true;
     if (S_ISLNK(info.st_mode)) {
       target.throughLink = true;
       if (++links > kMaxLinks) {
@@ -263,7 +425,7 @@ bool ResolveTarget(const char* path, TargetFile& target, std::string& reason) {
         return false;
       }
       if (text[0] == '/') {
-        folder.Reset(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
+        folder.Own(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
         shown.Start(true);
       }
       PushParts(text, pending);
@@ -274,7 +436,7 @@ bool ResolveTarget(const char* path, TargetFile& target, std::string& reason) {
         reason = ErrorText(ENOTDIR);
         return false;
       }
-      folder.Reset(node.Release());
+      folder.Own(node.Release());
       shown.Enter(name);
       continue;
     }
@@ -303,6 +465,8 @@ bool ResolveTarget(const char* path, TargetFile& target, std::string& reason) {
     target.owner = info.st_uid;
     target.group = info.st_gid;
     target.name = name;
+    target.ownsFolder = folder.owned();
+    target.held = folder.owned() ? -1 : heldIndex;
     target.folder = folder.Release();
     target.file = node.Release();
     return true;
@@ -313,17 +477,19 @@ bool ResolveTarget(const char* path, TargetFile& target, std::string& reason) {
   return false;
 }
 
-std::FILE* CreateNewFile(const TargetFile& target, const std::string& path, bool& nameTaken,
-                         std::string& reason) {
+int CreateNewFile(const TargetFile& target, const std::string& path, bool& nameTaken, bool& folderGone,
+                  std::string& reason) {
   nameTaken = false;
+  folderGone = false;
   const char* name = NameOf(path.c_str());
   // Readable only by its owner until it has the old file's permissions.
   const int fd = ::openat(target.folder, name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                           target.exists ? 0600 : 0666);
   if (fd < 0) {
     nameTaken = errno == EEXIST;
+    folderGone = errno == ENOENT;
     reason = ErrorText(errno);
-    return nullptr;
+    return -1;
   }
   if (target.exists) {
     // Owner and group where the process may set them (root; a group the
@@ -342,23 +508,64 @@ std::FILE* CreateNewFile(const TargetFile& target, const std::string& path, bool
     ::fchmod(fd, static_cast<mode_t>(mode));
     if (target.file >= 0) CopyAccessAcl(target.file, fd, mode);
   }
-  std::FILE* file = ::fdopen(fd, "wb");
-  if (file == nullptr) {
-    reason = ErrorText(errno);
-    ::close(fd);
-    ::unlinkat(target.folder, name, 0);
-  }
-  return file;
+  return fd;
 }
 
-bool SyncFile(std::FILE* file, std::string& reason) {
-  if (::fsync(::fileno(file)) == 0) return true;
+bool WriteAll(int file, const char* data, std::size_t size, std::string& reason) {
+  while (size > 0) {
+    const ssize_t wrote = ::write(file, data, size);
+    if (wrote < 0) {
+      if (errno == EINTR) continue;
+      reason = ErrorText(errno);
+      return false;
+    }
+    data += wrote;
+    size -= static_cast<std::size_t>(wrote);
+  }
+  return true;
+}
+
+bool SyncFile(int file, std::string& reason) {
+  if (::fsync(file) == 0) return true;
   reason = ErrorText(errno);
   return false;
 }
 
-bool MoveFileOver(const TargetFile& target, const std::string& from, std::string& reason) {
-  if (::renameat(target.folder, NameOf(from.c_str()), target.folder, target.name.c_str()) == 0) return true;
+bool CloseFile(int file, std::string& reason) {
+  if (::close(file) == 0 || errno == EINTR) return true;
+  reason = ErrorText(errno);
+  return false;
+}
+
+bool MoveFileOver(const TargetFile& target, const std::string& from, bool replace, bool& taken,
+                  std::string& reason) {
+  taken = false;
+  const char* temporary = NameOf(from.c_str());
+  const char* name = target.name.c_str();
+  if (!replace) {
+    // One step that fails on a name already there; where the system has no
+    // such rename, a hard link (which fails the same way) and the
+    // temporary name removed; where neither is, a look and a rename.
+    int moved = ::renameat2(target.folder, temporary, target.folder, name, RENAME_NOREPLACE);
+    if (moved != 0 && (errno == EINVAL || errno == ENOSYS || errno == ENOTSUP)) {
+      moved = ::linkat(target.folder, temporary, target.folder, name, 0);
+      if (moved == 0) {
+        ::unlinkat(target.folder, temporary, 0);
+        return true;
+      }
+      struct stat info;
+      if (errno != EEXIST && ::fstatat(target.folder, name, &info, AT_SYMLINK_NOFOLLOW) != 0 &&
+          errno == ENOENT)
+        moved = ::renameat(target.folder, temporary, target.folder, name);
+      else if (errno != EEXIST)
+        errno = EEXIST;
+    }
+    if (moved == 0) return true;
+    taken = errno == EEXIST;
+    reason = "cannot replace the file: " + ErrorText(errno);
+    return false;
+  }
+  if (::renameat(target.folder, temporary, target.folder, name) == 0) return true;
   reason = "cannot replace the file: " + ErrorText(errno);
   return false;
 }
@@ -389,16 +596,4 @@ bool FindStandardOutputId(FileId& id) {
   id.volume = static_cast<std::uint64_t>(info.st_dev);
   id.index = static_cast<std::uint64_t>(info.st_ino);
   return true;
-}
-
-InterruptsHeld::InterruptsHeld() {
-  static_assert(sizeof(sigset_t) <= sizeof previous_, "a signal mask fits");
-  sigset_t held;
-  sigemptyset(&held);
-  for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&held, signal);
-  ::pthread_sigmask(SIG_BLOCK, &held, reinterpret_cast<sigset_t*>(previous_));
-}
-
-InterruptsHeld::~InterruptsHeld() {
-  ::pthread_sigmask(SIG_SETMASK, reinterpret_cast<const sigset_t*>(previous_), nullptr);
 }

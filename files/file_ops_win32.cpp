@@ -145,12 +145,27 @@ bool ReadSymbolicLink(const std::string& path, std::string& destination) {
 
 }  // namespace
 
-bool ResolveTarget(const char* path, TargetFile& target, std::string& reason) {
+// Windows holds no folders: each path is looked up as it is written, and a
+// move writes through.
+struct HeldFolders::State {};
+
+HeldFolders::HeldFolders() : state_(new State) {}
+
+HeldFolders::~HeldFolders() { delete state_; }
+
+bool HeldFolders::Sync(std::string&) { return true; }
+
+void FileMovedInto(HeldFolders&, TargetFile&) {}
+
+void ForgetFolder(HeldFolders&, const TargetFile&) {}
+
+bool ResolveTarget(const char* path, TargetFile& target, std::string& reason, HeldFolders*) {
   target = TargetFile();
   std::string current = path;
   // Under Wine a Unix symbolic link looks like the file it names: only the
   // opened file's final path shows where it leads.
   const DWORD given = GetFileAttributesW(Wide(path).c_str());
+  target.nameTaken = given != INVALID_FILE_ATTRIBUTES;
   target.throughLink = given != INVALID_FILE_ATTRIBUTES && (given & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
   for (int links = 0;; ++links) {
     // Opening follows every symbolic link to the file at the end.
@@ -214,9 +229,10 @@ TargetFile::~TargetFile() = default;
 // No handle is held on Windows: every member moves as it is.
 TargetFile& TargetFile::operator=(TargetFile&& other) noexcept = default;
 
-std::FILE* CreateNewFile(const TargetFile& like, const std::string& name, bool& nameTaken,
-                         std::string& reason) {
+int CreateNewFile(const TargetFile& like, const std::string& name, bool& nameTaken, bool& folderGone,
+                  std::string& reason) {
   nameTaken = false;
+  folderGone = false;
   const std::wstring path = Wide(name);
   // Shared for deletion so that an interrupted run can remove it while open.
   const DWORD attributes = like.exists && like.mode != 0 ? like.mode : FILE_ATTRIBUTE_NORMAL;
@@ -226,31 +242,46 @@ std::FILE* CreateNewFile(const TargetFile& like, const std::string& name, bool& 
     const DWORD error = GetLastError();
     nameTaken = error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS;
     reason = ErrorText(error);
-    return nullptr;
+    return -1;
   }
   const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_WRONLY | _O_BINARY);
   if (fd < 0) {
     reason = std::strerror(errno);
     CloseHandle(handle);
     DeleteFileW(path.c_str());
-    return nullptr;
   }
-  std::FILE* file = _fdopen(fd, "wb");
-  if (file == nullptr) {
-    reason = std::strerror(errno);
-    _close(fd);
-    DeleteFileW(path.c_str());
-  }
-  return file;
+  return fd;
 }
 
-bool SyncFile(std::FILE* file, std::string& reason) {
-  if (_commit(_fileno(file)) == 0) return true;
+bool WriteAll(int file, const char* data, std::size_t size, std::string& reason) {
+  while (size > 0) {
+    const unsigned chunk = size < 0x40000000u ? static_cast<unsigned>(size) : 0x40000000u;
+    const int wrote = _write(file, data, chunk);
+    if (wrote < 0) {
+      reason = std::strerror(errno);
+      return false;
+    }
+    data += wrote;
+    size -= static_cast<std::size_t>(wrote);
+  }
+  return true;
+}
+
+bool SyncFile(int file, std::string& reason) {
+  if (_commit(file) == 0) return true;
   reason = std::strerror(errno);
   return false;
 }
 
-bool MoveFileOver(const TargetFile& target, const std::string& temporary, std::string& reason) {
+bool CloseFile(int file, std::string& reason) {
+  if (_close(file) == 0) return true;
+  reason = std::strerror(errno);
+  return false;
+}
+
+bool MoveFileOver(const TargetFile& target, const std::string& temporary, bool replace, bool& taken,
+                  std::string& reason) {
+  taken = false;
   const std::wstring from = Wide(temporary);
   const std::wstring to = Wide(target.path);
   // Windows refuses to replace a read-only file; say so explicitly, since
@@ -260,10 +291,14 @@ bool MoveFileOver(const TargetFile& target, const std::string& temporary, std::s
     reason = "the file is read-only";
     return false;
   }
-  // One rename; fails on a target held open without sharing.
-  if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0)
+  // One rename; fails on a target held open without sharing, and without
+  // `replace` on any file there.
+  if (MoveFileExW(from.c_str(), to.c_str(),
+                  MOVEFILE_WRITE_THROUGH | (replace ? MOVEFILE_REPLACE_EXISTING : 0)) != 0)
     return true;
-  reason = "cannot replace the file: " + ErrorText(GetLastError());
+  const DWORD error = GetLastError();
+  taken = !replace && (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS);
+  reason = "cannot replace the file: " + ErrorText(error);
   return false;
 }
 
@@ -295,8 +330,3 @@ bool FindStandardOutputId(FileId& id) {
   id.index = (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
   return true;
 }
-
-// Windows has no signals to hold: Ctrl+C runs its handler on a thread of its
-// own.
-InterruptsHeld::InterruptsHeld() : previous_() {}
-InterruptsHeld::~InterruptsHeld() = default;

@@ -93,6 +93,7 @@ bool ReadInputFile(const std::string& path, std::size_t limit, std::string& byte
     reason = "not a regular file (a pipe or a device)";
     return false;
   }
+  return ReadOpenFile(in.get(), limit, bytes, reason, end);
 #else
   // Opened without waiting: a named pipe that nobody writes would block the
   // open itself. Its kind is looked at on the open file.
@@ -107,15 +108,48 @@ bool ReadInputFile(const std::string& path, std::size_t limit, std::string& byte
     ::close(fd);
     return false;
   }
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  const std::unique_ptr<std::FILE, FileCloser> in(::fdopen(fd, "rb"));
-  if (!in) {
-    reason = "cannot open the file: " + SystemReason(errno, "unknown error");
-    ::close(fd);
+  // A regular file is read straight into the bytes, its size at once,
+  // then on until the system says it ends (a file that grew is read on);
+  // O_NONBLOCK does nothing to a regular file.
+  const std::size_t size = std::min(static_cast<std::size_t>(status.st_size), limit) + 1;
+  bytes.resize(size);
+  std::size_t got = 0;
+  char more[65536];
+  bool first = true;
+  for (;;) {
+    char* into = first ? &bytes[0] : more;
+    const std::size_t room = first ? size : std::min(sizeof more, limit + 1 - got);
+    const ssize_t read = ::read(fd, into, room);
+    if (read < 0 && errno == EINTR) continue;
+    if (read < 0) {
+      reason = "cannot read the file: " + SystemReason(errno, "unknown error");
+      ::close(fd);
+      bytes.clear();
+      return false;
+    }
+    if (first)
+      bytes.resize(static_cast<std::size_t>(read));
+    else
+      bytes.append(more, static_cast<std::size_t>(read));
+    first = false;
+    got = bytes.size();
+    if (read == 0 || got > limit) break;
+    if (end != nullptr) {
+      const std::size_t keep = end(bytes);
+      if (keep != std::string_view::npos) {
+        bytes.resize(std::min(keep, bytes.size()));
+        ::close(fd);
+        return true;
+      }
+    }
+  }
+  ::close(fd);
+  if (bytes.size() > limit) {
+    reason = "larger than " + std::to_string(limit / (1024 * 1024)) + " MiB, more than any drum map";
     return false;
   }
+  return true;
 #endif
-  return ReadOpenFile(in.get(), limit, bytes, reason, end);
 }
 
 bool ReadStandardInput(std::size_t limit, std::string& bytes, std::string& reason) {

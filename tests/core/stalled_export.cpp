@@ -2,7 +2,7 @@
 // whose write stops part-way until a signal comes: the first argument is the
 // number of bytes written before it stops, or "created" to stop right after
 // the temporary file is made, before it is registered for clean-up (there
-// the interrupts wait, so it goes on once one is pending); the rest are
+// the interrupts wait, so it goes on once one waits); the rest are
 // drummap-export's. It says "stalled" on standard output while the temporary
 // file is there.
 #include <signal.h>
@@ -17,6 +17,7 @@
 
 #include "cli/drummap_export.h"
 #include "cli/interrupt_cleanup.h"
+#include "files/pending_temporary_file.h"
 #include "files/write_seams.h"
 
 namespace {
@@ -26,13 +27,10 @@ void SayStalled() {
   if (::write(1, kStalled, sizeof kStalled - 1) < 0) std::_Exit(3);
 }
 
-// Waits (ten seconds at most) until one of the interrupts is pending.
+// Waits (ten seconds at most) until one of the interrupts came and waits.
 void WaitForPendingInterrupt() {
   for (int i = 0; i < 10000; ++i) {
-    sigset_t pending;
-    sigpending(&pending);
-    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
-      if (sigismember(&pending, signal)) return;
+    if (InterruptWaits()) return;
     const timespec millisecond = {0, 1000000};
     ::nanosleep(&millisecond, nullptr);
   }
