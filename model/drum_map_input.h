@@ -52,9 +52,10 @@ struct DrumMapInput {
   // text kept by Keep.
   void Add(InputNote note) {
     if (note.note < 0 || note.note >= kNoteCount) return;
-    if (entries[note.note]++ < kEntriesOfANote)
+    if (entries[note.note]++ < kEntriesOfANote) {
+      if (notes.capacity() == 0) notes.reserve(kNoteCount);  // most files name each note once at most
       notes.push_back(note);
-    else
+    } else
       ++entriesLeftOut;
   }
 

@@ -10,14 +10,20 @@
 // become spaces, blanks at both ends go, and in UTF-8 U+FFFE and U+FFFF
 // become U+FFFD, as the XML formats write them.
 std::string OneLineName(const std::string& name);
+// The same without a copy where nothing but the blanks at the ends change:
+// a view into `name`, else into `changed`, which then holds the changed
+// text.
+std::string_view OneLineName(std::string_view name, std::string& changed);
 // Whether OneLineName changes a character inside `name`: a control
 // character, or in UTF-8 U+FFFE or U+FFFF. Those at either end, which go
 // with the blanks there, do not count.
-bool OneLineNameReplaces(const std::string& name);
+bool OneLineNameReplaces(std::string_view name);
 
 // At most `limit` bytes of `text`; UTF-8 text is cut before a character,
 // not inside one.
 std::string CutText(const std::string& text, std::size_t limit);
+// The same as a view into `text`: a cut keeps its beginning.
+std::string_view CutTextView(std::string_view text, std::size_t limit);
 
 // A name as the note-name formats write it, from UTF-8: leading and
 // trailing blanks (space, TAB) removed, since REAPER drops them when it

@@ -94,6 +94,7 @@ bool ReadBinaryDrumMap(std::string_view bytes, const ReadOptions&, DrumMapInput&
   for (std::size_t note = 0; note < kRecords; ++note)
     positions[note] = static_cast<std::uint8_t>(bytes[kOrderOffset + note]);
   if (IsPermutation(positions)) {
+    map.order.reserve(kRecords);
     for (const std::uint8_t note : OrderFromPositions(positions)) map.order.push_back(note);
     map.orderStyle = OrderStyle::kBinary;
   } else {

@@ -135,7 +135,7 @@ bool ReadReaperNoteNames(std::string_view text, const ReadOptions&, DrumMapInput
         int note;
         ParseNoteNumber(number, note);
         if (!rest.empty()) map.Add({note, rest, {}, std::nullopt});
-        if (rest.empty() || IsPlaceholder(std::string(rest))) ++unnamed;
+        if (rest.empty() || IsPlaceholder(rest)) ++unnamed;
         break;
       }
     }
