@@ -69,11 +69,16 @@ std::string_view FileStem(std::string_view path) {
 }
 
 std::string NoteNameText(std::string_view utf8) {
+  std::string out;
+  AppendNoteNameText(out, utf8);
+  return out;
+}
+
+void AppendNoteNameText(std::string& out, std::string_view utf8) {
   std::size_t first = 0, last = utf8.size();
   while (first < last && IsBlank(utf8[first])) ++first;
   while (last > first && IsBlank(utf8[last - 1])) --last;
-  std::string out;
-  out.reserve(last - first);
+  if (out.empty()) out.reserve(last - first);
   for (std::size_t i = first; i < last; ++i) {
     // U+0080-U+009F are C2 80 to C2 9F.
     if (utf8[i] == '\xC2' && i + 1 < last && static_cast<unsigned char>(utf8[i + 1]) >= 0x80 &&
@@ -84,7 +89,6 @@ std::string NoteNameText(std::string_view utf8) {
       out += utf8[i];
     }
   }
-  return out;
 }
 
 void AppendOnOneLine(std::string& out, std::string_view text) {

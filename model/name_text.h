@@ -31,6 +31,8 @@ std::string_view CutTextView(std::string_view text, std::size_t limit);
 // Windows-1252's undefined bytes 0x81, 0x8D, 0x8F, 0x90 and 0x9D end up) as
 // U+FFFD, which every reader shows alike.
 std::string NoteNameText(std::string_view utf8);
+// The same, appended to `out`.
+void AppendNoteNameText(std::string& out, std::string_view utf8);
 
 // Appends `text` so that it stays on its line: TAB, CR, LF and the other
 // control characters below 0x20 become spaces.
