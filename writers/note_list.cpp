@@ -96,14 +96,16 @@ std::string TitleNotReadBackLoss(const std::string& title, const char* why) {
 std::size_t NamesWithReplacedCharacters(const DrumMap& map, const WriteOptions& options,
                                         bool (*replaces)(std::string_view text), bool title) {
   // Blanks at the ends go by design; any other change is a replacement.
-  const auto changes = [replaces](const std::string& utf8, const std::string& written) {
+  const auto changes = [replaces](std::string_view utf8, std::string_view written) {
     return written != TrimBlanks(utf8) || replaces(written);
   };
   std::size_t names = 0;
+  std::string converted, written;  // each name's, their room made once
   for (const MapNote& note : map.notes) {
     if (!IsNamed(note)) continue;
-    const std::string utf8 = map.namesToUtf8(note.name);
-    const std::string written = NoteNameText(utf8);
+    const std::string_view utf8 = InUtf8(note.name, map.namesToUtf8, converted);
+    written.clear();
+    AppendNoteNameText(written, utf8);
     names += !written.empty() && changes(utf8, written) ? 1 : 0;
   }
   if (title && !map.name.empty()) {
