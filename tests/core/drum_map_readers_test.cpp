@@ -498,8 +498,7 @@ TEST(DrumMapInput, KeepsBuiltNamesThroughMovesAndOnlyForKeptEntries) {
     std::string changed;
     const std::string_view view = OneLineName(name, changed);
     EXPECT_EQ(view, OneLineName(name));
-    const bool inName =
-        view.empty() || (view.data() >= name.data() && view.data() < name.data() + name.size());
+    const bool inName = view.data() >= name.data() && view.data() < name.data() + name.size();
     const bool plain =
         std::none_of(name.begin(), name.end(),
                      [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }) &&
