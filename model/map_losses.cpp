@@ -65,8 +65,7 @@ std::vector<std::string> LossesWriting(const DrumMap& map, const FormatHolds& ho
     losses.push_back("the order of the list is not carried over");
   if (cut > 0) losses.push_back(CutNamesLoss(static_cast<std::size_t>(cut), holds.nameBytes));
   // "Untitled" is the default name, no name of the map's own.
-  if (!holds.title && map.source.nameFrom == MapNameFrom::kInput && !map.name.empty() &&
-      map.name != "Untitled")
+  if (!holds.title && map.source.nameFrom == MapNameFrom::kInput && !map.name.empty() && map.name != "Untitled")
     losses.push_back("the map's name is not carried over");
   if (!holds.namesAsBytes)
     if (std::string loss = EightBitNamesLoss(map); !loss.empty()) losses.push_back(std::move(loss));
