@@ -19,7 +19,7 @@ bool HoldsNothing(const DrumMap& map) {
   return true;
 }
 
-bool IsPlaceholder(const std::string& name) {
+bool IsPlaceholder(std::string_view name) {
   for (const char c : name)
     if (c != '-' && c != ' ' && c != '\t') return false;
   return true;

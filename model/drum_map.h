@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "codec/utf8_conversion.h"
@@ -118,7 +119,7 @@ bool IsNamed(const MapNote& note);
 bool HoldsNothing(const DrumMap& map);
 // A name made only of '-' and blanks ("---", a common placeholder) names
 // nothing.
-bool IsPlaceholder(const std::string& name);
+bool IsPlaceholder(std::string_view name);
 // Each setting that differs from what the writers write without one.
 bool HasOwnOutputNote(const MapNote& note, int number);
 bool HasOwnChannel(const MapNote& note);

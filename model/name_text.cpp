@@ -3,7 +3,7 @@
 #include "codec/lines.h"
 #include "codec/utf8_conversion.h"
 
-std::string CutText(const std::string& text, std::size_t limit) {
+std::string_view CutTextView(std::string_view text, std::size_t limit) {
   if (text.size() <= limit) return text;
   std::size_t end = limit;
   if (IsValidUtf8(text))
@@ -11,21 +11,36 @@ std::string CutText(const std::string& text, std::size_t limit) {
   return text.substr(0, end);
 }
 
-std::string OneLineName(const std::string& name) {
-  std::string line = name;
-  for (char& c : line)
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
-  // U+FFFE and U+FFFF are no XML characters: the writers of the XML formats
-  // put U+FFFD in their place, and so does reading.
-  if (IsValidUtf8(line)) {
-    for (std::size_t i = 0; i + 2 < line.size(); ++i)
-      if (line.compare(i, 2, "\xEF\xBF") == 0 && (line[i + 2] == '\xBE' || line[i + 2] == '\xBF'))
-        line[i + 2] = '\xBD';
-  }
-  return std::string(TrimBlanks(line));
+std::string CutText(const std::string& text, std::size_t limit) {
+  return std::string(CutTextView(text, limit));
 }
 
-bool OneLineNameReplaces(const std::string& name) {
+std::string_view OneLineName(std::string_view name, std::string& changed) {
+  const auto isControl = [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; };
+  // Without a control character and without the bytes that begin U+FFFE
+  // and U+FFFF nothing inside changes.
+  bool control = false;
+  for (const char c : name) control = control || isControl(c);
+  if (!control && name.find("\xEF\xBF") == std::string_view::npos) return TrimBlanks(name);
+  changed.assign(name);
+  for (char& c : changed)
+    if (isControl(c)) c = ' ';
+  // U+FFFE and U+FFFF are no XML characters: the writers of the XML formats
+  // put U+FFFD in their place, and so does reading.
+  if (IsValidUtf8(changed)) {
+    for (std::size_t i = 0; i + 2 < changed.size(); ++i)
+      if (changed.compare(i, 2, "\xEF\xBF") == 0 && (changed[i + 2] == '\xBE' || changed[i + 2] == '\xBF'))
+        changed[i + 2] = '\xBD';
+  }
+  return TrimBlanks(changed);
+}
+
+std::string OneLineName(const std::string& name) {
+  std::string changed;
+  return std::string(OneLineName(std::string_view(name), changed));
+}
+
+bool OneLineNameReplaces(std::string_view name) {
   const auto endsGo = [](char c) { return static_cast<unsigned char>(c) <= 0x20 || c == 0x7F; };
   std::size_t first = 0, last = name.size();
   while (first < last && endsGo(name[first])) ++first;
@@ -54,11 +69,16 @@ std::string_view FileStem(std::string_view path) {
 }
 
 std::string NoteNameText(std::string_view utf8) {
+  std::string out;
+  AppendNoteNameText(out, utf8);
+  return out;
+}
+
+void AppendNoteNameText(std::string& out, std::string_view utf8) {
   std::size_t first = 0, last = utf8.size();
   while (first < last && IsBlank(utf8[first])) ++first;
   while (last > first && IsBlank(utf8[last - 1])) --last;
-  std::string out;
-  out.reserve(last - first);
+  if (out.empty()) out.reserve(last - first);
   for (std::size_t i = first; i < last; ++i) {
     // U+0080-U+009F are C2 80 to C2 9F.
     if (utf8[i] == '\xC2' && i + 1 < last && static_cast<unsigned char>(utf8[i + 1]) >= 0x80 &&
@@ -69,7 +89,6 @@ std::string NoteNameText(std::string_view utf8) {
       out += utf8[i];
     }
   }
-  return out;
 }
 
 void AppendOnOneLine(std::string& out, std::string_view text) {

@@ -10,14 +10,20 @@
 // become spaces, blanks at both ends go, and in UTF-8 U+FFFE and U+FFFF
 // become U+FFFD, as the XML formats write them.
 std::string OneLineName(const std::string& name);
+// The same without a copy where nothing but the blanks at the ends change:
+// a view into `name`, else into `changed`, which then holds the changed
+// text.
+std::string_view OneLineName(std::string_view name, std::string& changed);
 // Whether OneLineName changes a character inside `name`: a control
 // character, or in UTF-8 U+FFFE or U+FFFF. Those at either end, which go
 // with the blanks there, do not count.
-bool OneLineNameReplaces(const std::string& name);
+bool OneLineNameReplaces(std::string_view name);
 
 // At most `limit` bytes of `text`; UTF-8 text is cut before a character,
 // not inside one.
 std::string CutText(const std::string& text, std::size_t limit);
+// The same as a view into `text`: a cut keeps its beginning.
+std::string_view CutTextView(std::string_view text, std::size_t limit);
 
 // A name as the note-name formats write it, from UTF-8: leading and
 // trailing blanks (space, TAB) removed, since REAPER drops them when it
@@ -25,6 +31,8 @@ std::string CutText(const std::string& text, std::size_t limit);
 // Windows-1252's undefined bytes 0x81, 0x8D, 0x8F, 0x90 and 0x9D end up) as
 // U+FFFD, which every reader shows alike.
 std::string NoteNameText(std::string_view utf8);
+// The same, appended to `out`.
+void AppendNoteNameText(std::string& out, std::string_view utf8);
 
 // Appends `text` so that it stays on its line: TAB, CR, LF and the other
 // control characters below 0x20 become spaces.

@@ -19,8 +19,11 @@ std::string OwnPrefix(int note, NotePrefix style, std::int32_t octaveOfNote60) {
 }
 
 // Quoted for a warning: at most 40 bytes of it.
-std::string Quoted(const std::string& name) {
-  return "\"" + (name.size() > 40 ? CutText(name, 40) + "..." : name) + "\"";
+std::string Quoted(std::string_view name) {
+  std::string quoted = "\"";
+  quoted += name.size() > 40 ? CutTextView(name, 40) : name;
+  quoted += name.size() > 40 ? "...\"" : "\"";
+  return quoted;
 }
 
 // The file's order made whole: each note once, the notes it leaves out
@@ -77,17 +80,20 @@ DrumMap NotesToMap(const DrumMapInput& input, const ReadOptions& options,
   std::size_t twice = 0, cut = 0, replaced = 0;
   bool named[kNoteCount] = {};
   bool placed[kNoteCount] = {};
+  // What OneLineName changed, before and after the cut: the names stay
+  // views into the input where it changes nothing, as in most files.
+  std::string changed, changedCut;
   for (const InputNote& entry : input.notes) {
     if (entry.note < 0 || entry.note >= kNoteCount) continue;
-    std::string name = OneLineName(entry.name);
+    std::string_view name = OneLineName(entry.name, changed);
     const std::string prefix =
         options.keepPrefixes ? std::string() : OwnPrefix(entry.note, input.prefix, options.octaveOfNote60);
     if (!prefix.empty() && name.compare(0, prefix.size(), prefix) == 0)
-      name = std::string(TrimBlanks(std::string_view(name).substr(prefix.size())));
+      name = TrimBlanks(name.substr(prefix.size()));
     // Cut, and without the blank a cut may leave at the end.
     const bool cutHere = name.size() > kNameMaxBytes;
-    name = OneLineName(CutText(name, kNameMaxBytes));
-    if (IsPlaceholder(name)) name.clear();
+    name = OneLineName(CutTextView(name, kNameMaxBytes), changedCut);
+    if (IsPlaceholder(name)) name = {};
     MapNote& note = map.notes[entry.note];
     if (!name.empty() && named[entry.note]) {
       if (++twice <= kWarningsOfAKind)
@@ -100,7 +106,7 @@ DrumMap NotesToMap(const DrumMapInput& input, const ReadOptions& options,
     placed[entry.note] = true;
     if (!name.empty()) {
       named[entry.note] = true;
-      note.name = name;
+      note.name.assign(name.data(), name.size());
       cut += cutHere ? 1 : 0;
       replaced += OneLineNameReplaces(entry.name) ? 1 : 0;
     }
@@ -111,8 +117,8 @@ DrumMap NotesToMap(const DrumMapInput& input, const ReadOptions& options,
   if (twice > kWarningsOfAKind)
     warnings.push_back("... and " + std::to_string(twice - kWarningsOfAKind) +
                        " more names of notes named before");
-  const std::string mapName = OneLineName(input.mapName);
-  map.name = OneLineName(CutText(mapName, kMapNameMaxBytes));
+  const std::string_view mapName = OneLineName(input.mapName, changed);
+  map.name.assign(OneLineName(CutTextView(mapName, kMapNameMaxBytes), changedCut));
   KeepOrder(input, map);
   map.source = input.source;
   if (!map.name.empty()) map.source.nameFrom = MapNameFrom::kInput;

@@ -31,6 +31,14 @@ struct Section {
   std::vector<List> lists;
 };
 
+// Whether `toUtf8` gives `text` back as it is: ASCII, or UTF-8 read as
+// UTF-8.
+bool ConvertsAsItIs(std::string_view text, Utf8Conversion toUtf8) {
+  if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+    return true;
+  return toUtf8 == &Utf8AsIs && IsValidUtf8(text);
+}
+
 std::string Line(int line) { return "line " + std::to_string(line); }
 
 char Folded(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
@@ -229,7 +237,10 @@ std::size_t AddNames(const List& chosen, const ListIndex& noteLists, Utf8Convers
         emptyLine[note] = entry.line;
         emptyIn[note] = list;
       }
-      map.Add({note, toUtf8(entry.value), {}, std::nullopt});
+      if (ConvertsAsItIs(entry.value, toUtf8))
+        map.Add({note, entry.value, {}, std::nullopt});  // a view into the file's text
+      else
+        map.AddBuilt({note, {}, {}, std::nullopt}, toUtf8(entry.value));
     }
     if (base != nullptr && seen.count(base) != 0)
       map.warnings.push_back(Line(base->line) + ": the lists based on each other in a circle are read once");
@@ -337,8 +348,8 @@ bool ReadInstrumentDefinitions(std::string_view text, const ReadOptions& options
               Quoted(toUtf8(drums.instrument->name)) + "), is read";
     }
   }
-  map.mapName = toUtf8(chosen->name);
-  map.source.list = map.mapName;
+  map.mapName = map.Keep(toUtf8(chosen->name));
+  map.source.list = std::string(map.mapName);
   // A file of one list and the lists it is based on offers no other.
   const std::size_t read = AddNames(*chosen, index, toUtf8, map);
   if (!which.empty() && map.source.lists.size() > read)

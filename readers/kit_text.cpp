@@ -8,8 +8,8 @@
 
 namespace {
 
-bool StartsWith(const std::string& text, std::size_t at, const char* prefix, std::size_t size) {
-  return text.compare(at, size, prefix, size) == 0;
+bool StartsWith(std::string_view text, std::size_t at, const char* prefix, std::size_t size) {
+  return text.substr(std::min(at, text.size())).substr(0, size) == std::string_view(prefix, size);
 }
 
 // Spaces, tabs and line ends: what editors and spreadsheets leave after the
@@ -18,7 +18,7 @@ bool IsBlankOrLineEnd(char c) { return c == ' ' || c == '\t' || c == '\n' || c =
 
 }  // namespace
 
-bool ParseKitText(const std::string& text, std::vector<std::string>& names, std::string& reason) {
+bool ParseKitText(std::string_view text, std::vector<std::string>& names, std::string& reason) {
   names.assign(kPadCount, std::string());
   if (text.size() > kKitFileMaxBytes) {
     reason = "larger than 1 MiB (a kit file holds at most 96 pad names)";
@@ -36,7 +36,7 @@ bool ParseKitText(const std::string& text, std::vector<std::string>& names, std:
     return false;
   }
   int line = 0;
-  for (const std::string_view name : InputLines(std::string_view(text).substr(first))) {
+  for (const std::string_view name : InputLines(text.substr(first))) {
     if (line == kPadCount) {
       // Blank lines after the last pad are no pads.
       if (TrimBlanks(name).empty()) continue;
@@ -72,7 +72,7 @@ bool ReadsAsKit(std::string_view bytes) {
   if (bytes.size() > kKitFileMaxBytes) return false;
   std::vector<std::string> names;
   std::string reason;
-  return ParseKitText(std::string(bytes), names, reason);
+  return ParseKitText(bytes, names, reason);
 }
 
 Utf8Conversion KitTextConversion(const std::vector<std::string>& names) {
@@ -86,7 +86,7 @@ Utf8Conversion KitTextConversion(const std::vector<std::string>& names) {
 bool ReadKitText(std::string_view bytes, const ReadOptions&, DrumMap& map, std::vector<std::string>&,
                  std::string& reason) {
   std::vector<std::string> names;
-  if (!ParseKitText(std::string(bytes), names, reason)) return false;
+  if (!ParseKitText(bytes, names, reason)) return false;
   // A pad holds 254 bytes, as the wizard's does. A kit read as UTF-8 (every
   // name valid UTF-8 before the cut) keeps whole characters: the cut ends
   // at the last one that fits, so that the kit stays UTF-8.

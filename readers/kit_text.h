@@ -32,7 +32,7 @@ std::size_t KitTextEnd(std::string_view text);
 //   there is refused;
 // - a NUL byte in a line is refused, naming the line (1 for the first).
 // Names are returned whole; the caller cuts them to 254 bytes.
-bool ParseKitText(const std::string& text, std::vector<std::string>& names, std::string& reason);
+bool ParseKitText(std::string_view text, std::vector<std::string>& names, std::string& reason);
 
 // Whether the bytes read as a kit (ParseKitText takes them): the hint "give
 // --from kit" helps only then.

@@ -62,7 +62,7 @@ bool ReadNotes(const XmlElement& list, DrumMapInput& map, std::string& reason) {
     int note;
     if (!NoteNumberAttribute(child, "Number", "a note", note, reason)) return false;
     const std::string* name = child.Attribute("Name");
-    if (name != nullptr && !name->empty()) map.Add({note, *name, {}, std::nullopt});
+    if (name != nullptr && !name->empty()) map.AddBuilt({note, {}, {}, std::nullopt}, *name);
   }
   return true;
 }
@@ -100,7 +100,7 @@ bool ReadMidiNameDocument(const XmlElement& root, const ReadOptions& options, Dr
       const std::string text = Text(model);
       if (device == nullptr && (options.model.empty() || text == options.model)) {
         device = &candidate;
-        map.mapName = text;
+        map.mapName = map.Keep(text);
       }
       AddOnce(map.source.models, modelsSeen, text);
     }
@@ -124,7 +124,7 @@ bool ReadMidiNameDocument(const XmlElement& root, const ReadOptions& options, Dr
                                          : " (lists: " + JoinedNames(map.source.lists) + ")");
       return false;
     }
-    map.mapName = options.list;
+    map.mapName = map.Keep(options.list);
   } else {
     list = NoteList(root, *device);
   }

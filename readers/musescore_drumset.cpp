@@ -214,7 +214,7 @@ bool ReadMuseScoreDrumset(std::string_view bytes, const ReadOptions&, DrumMapInp
       LeaveOut(map, *drum.voice, "voice " + NumberText(*drum.voice) + " is not 0-3");
     else if (voice != 0)
       settings.voice = voice;
-    map.Add({note, drum.name->text, settings, std::nullopt});
+    map.AddBuilt({note, {}, settings, std::nullopt}, drum.name->text);
   }
   if (map.droppedSettings > kWarningsOfAKind)
     map.warnings.push_back("... and " + std::to_string(map.droppedSettings - kWarningsOfAKind) +

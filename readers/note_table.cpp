@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <functional>
 #include <vector>
 
 #include "codec/lines.h"
@@ -336,19 +337,36 @@ bool ReadNoteTable(std::string_view text, const ReadOptions& options, DrumMapInp
              " but no column of names";
     return false;
   }
+  // A field is a view into the text unless it was unquoted into the
+  // table's copies, which go with the table.
+  const auto inText = [text](std::string_view field) {
+    const std::less_equal<const char*> notAfter;
+    return notAfter(text.data(), field.data()) &&
+           notAfter(field.data() + field.size(), text.data() + text.size());
+  };
+  std::string joined;  // a name of several fields, joined again
   int rows = 0;
   for (std::size_t r = columns.header ? 1 : 0; r < table.rowCount(); ++r) {
     const Row row = table.row(r);
     int note;
     ParseNote(row[static_cast<std::size_t>(columns.note)], options.octaveOfNote60, note);
-    std::string name;
     const std::size_t at = static_cast<std::size_t>(columns.name);
-    for (std::size_t c = at; c < row.size() && (c == at || columns.nameToTheEnd); ++c) {
-      if (c != at) name += table.separator == '\t' ? "\t" : std::string(1, table.separator) + " ";
-      name += row[c];
+    std::string_view name = at < row.size() ? row[at] : std::string_view();
+    if (columns.nameToTheEnd && at + 1 < row.size()) {
+      joined.assign(name);
+      for (std::size_t c = at + 1; c < row.size(); ++c) {
+        joined += table.separator;
+        if (table.separator != '\t') joined += ' ';
+        joined += row[c];
+      }
+      name = joined;
     }
     ++rows;
-    if (!name.empty()) map.Add({note, name, {}, std::nullopt});
+    if (name.empty()) continue;
+    if (name.data() != joined.data() && inText(name))
+      map.Add({note, name, {}, std::nullopt});
+    else
+      map.AddBuilt({note, {}, {}, std::nullopt}, name);
   }
   map.source.found = std::to_string(rows) + (rows == 1 ? " row" : " rows") + " without a name";
   return true;

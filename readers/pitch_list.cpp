@@ -29,7 +29,7 @@ bool ReadPitchList(const XmlElement& root, DrumMapInput& map, std::string& reaso
   map = DrumMapInput();
   map.prefix = NotePrefix::kBracketed;
   if (!RootElementIs(root, "Music.PitchNameList", reason)) return false;
-  if (const std::string* title = root.Attribute("title")) map.mapName = *title;
+  if (const std::string* title = root.Attribute("title")) map.mapName = map.Keep(*title);
   for (const XmlElement& pitch : root.children) {
     if (pitch.name != "Music.PitchName") continue;
     int note;
@@ -37,7 +37,7 @@ bool ReadPitchList(const XmlElement& root, DrumMapInput& map, std::string& reaso
     const std::string* name = pitch.Attribute("name");
     const std::optional<std::uint32_t> colour = Colour(pitch.Attribute("color"));
     if ((name == nullptr || name->empty()) && !colour) continue;
-    map.Add({note, name != nullptr ? *name : std::string(), {}, colour});
+    map.AddBuilt({note, {}, {}, colour}, name != nullptr ? std::string_view(*name) : std::string_view());
     map.order.push_back(note);
   }
   map.orderStyle = OrderStyle::kListed;

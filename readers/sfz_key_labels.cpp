@@ -331,8 +331,8 @@ class Scanner {
     const std::string_view rawValue = text_.substr(equals + 1, ValueLength(text_, equals + 1));
     Advance(equals + 1 + rawValue.size() - pos_);
 
-    std::string name;
-    if (!Substitute(rawName, line, name, reason)) return false;
+    std::string_view name;
+    if (!Substitute(rawName, line, nameExpanded_, name, reason)) return false;
     if (name.compare(0, 8, "label_cc") == 0) ++labelCcs_;
     if (name.compare(0, kLabelKey.size(), kLabelKey) != 0) return true;
     ++labelKeys_;
@@ -342,26 +342,33 @@ class Scanner {
       return true;
     }
     int key;
-    if (!ParseNoteNumber(std::string_view(name).substr(kLabelKey.size()), key)) {
+    if (!ParseNoteNumber(name.substr(kLabelKey.size()), key)) {
       warnings.Add(Warnings::kKey, LinePrefix(line) + Shown(name) + ": the key is not 0-127; skipped");
       return true;
     }
-    std::string value;
-    if (!Substitute(rawValue, line, value, reason)) return false;
+    std::string_view value;
+    if (!Substitute(rawValue, line, valueExpanded_, value, reason)) return false;
     const std::string_view label = TrimBlanks(value);
     if (label.empty()) return true;
-    map_.Add({key, std::string(label), {}, std::nullopt});
+    if (value.data() == rawValue.data())
+      map_.Add({key, label, {}, std::nullopt});  // a view into the file's text
+    else
+      map_.AddBuilt({key, {}, {}, std::nullopt}, label);
     ++labels_;
     return true;
   }
 
-  bool Substitute(std::string_view text, int line, std::string& out, std::string& reason) {
-    if (text.find('$') == std::string_view::npos) {
-      out.assign(text);
-      return true;
-    }
+  // `text` with the #define values in place: `text` itself when it names
+  // none, else what `expanded` holds.
+  bool Substitute(std::string_view text, int line, std::string& expanded, std::string_view& out,
+                  std::string& reason) {
+    out = text;
+    if (text.find('$') == std::string_view::npos) return true;
     budget_.opcode = kExpandedMaxBytes;
-    if (Expand(text, defines_, 0, budget_, out)) return true;
+    expanded.clear();
+    const bool done = Expand(text, defines_, 0, budget_, expanded);
+    out = expanded;
+    if (done) return true;
     reason = LinePrefix(line) + (budget_.totalSpent
                                      ? "the #define substitutions of the file make more than 16 MB"
                                      : "the #define substitutions make an opcode longer than 64 KB");
@@ -373,6 +380,9 @@ class Scanner {
   std::size_t pos_ = 0;
   int line_ = 1;
   std::string header_;  // empty before the first header
+  // An opcode's name and value with the #define values in place, kept from
+  // one opcode to the next so that their room is made once.
+  std::string nameExpanded_, valueExpanded_;
   Defines defines_;
   Budget budget_;
   int labelKeys_ = 0, labels_ = 0, includes_ = 0, defineLines_ = 0, labelCcs_ = 0, headers_ = 0;
@@ -458,7 +468,7 @@ bool ReadSfzKeyLabels(std::string_view bytes, const ReadOptions&, DrumMapInput& 
   // opcode ("kick=big").
   map.source.wellFormed = scanner.HeldSfz();
   if (!scanned) return false;
-  map.mapName = Title(bytes);
+  map.mapName = map.Keep(Title(bytes));
   map.warnings = std::move(scanner.warnings).Lines();
   map.source.found = scanner.Found();
   return true;

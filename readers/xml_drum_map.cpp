@@ -89,7 +89,7 @@ bool ReadXmlDrumMap(const XmlElement& root, DrumMapInput& map, std::string& reas
   map = DrumMapInput();
   map.prefix = NotePrefix::kBracketed;
   if (!RootElementIs(root, "DrumMap", reason)) return false;
-  if (const std::string* name = Value(root, "string", "Name")) map.mapName = *name;
+  if (const std::string* name = Value(root, "string", "Name")) map.mapName = map.Keep(*name);
   for (const XmlElement& list : root.children) {
     const std::string* listName = list.Attribute("name");
     if (list.name != "list" || listName == nullptr || *listName != "Map") continue;
@@ -105,7 +105,8 @@ bool ReadXmlDrumMap(const XmlElement& root, DrumMapInput& map, std::string& reas
       // the MuseScore drumset writes a set one on that note's own line.
       NoteSettings settings = read.settings;
       if (settings.displayNote == note) settings.displayNote.reset();
-      map.Add({note, read.name != nullptr ? *read.name : std::string(), settings, std::nullopt});
+      map.AddBuilt({note, {}, settings, std::nullopt},
+                   read.name != nullptr ? std::string_view(*read.name) : std::string_view());
     }
   }
   if (map.droppedSettings > kWarningsOfAKind)

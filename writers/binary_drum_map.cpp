@@ -33,8 +33,9 @@ void FillNameField(char* field, const DrumMap& map, const WriteOptions& options,
   }
   // UTF-8 names (a kit read as UTF-8) are cut before a character, never
   // inside one; 8-bit names byte for byte.
-  const std::string fits =
-      map.namesToUtf8 == &Utf8AsIs ? CutText(name, kBinaryNameFieldWidth - length) : name;
+  const std::string_view fits = map.namesToUtf8 == &Utf8AsIs
+                                    ? CutTextView(name, kBinaryNameFieldWidth - length)
+                                    : std::string_view(name);
   for (std::size_t i = 0; length < kBinaryNameFieldWidth && i < fits.size() && fits[i] != '\0'; ++i)
     text[length++] = fits[i];
   std::memcpy(field, text, std::min<std::size_t>(length, kBinaryNameFieldWidth));

@@ -1,5 +1,6 @@
 #include "writers/instrument_definitions.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "codec/utf8_conversion.h"
@@ -12,7 +13,14 @@ constexpr char kNumberedTitlePrefix[] = "Drums ";
 
 // UTF-8 text in Windows-1252 as the file holds it; true when a character
 // was replaced.
-bool AppendInCodePage(std::string& out, const std::string& utf8) {
+bool AppendInCodePage(std::string& out, std::string_view utf8) {
+  // ASCII but ';' and line ends is the same in the code page.
+  if (std::all_of(utf8.begin(), utf8.end(), [](char c) {
+        return static_cast<unsigned char>(c) < 0x80 && c != ';' && c != '\r' && c != '\n';
+      })) {
+    out += utf8;
+    return false;
+  }
   const std::string text = InstrumentDefinitionsText(utf8);
   out += text;
   return Windows1252ToUtf8(text) != utf8;
@@ -42,8 +50,11 @@ std::string Write(const DrumMap& map, const WriteOptions& options, std::size_t& 
   title = ListName(title);
   std::string out =
       "; " + title + ": drum note names for Cakewalk\r\n\r\n.Note Names\r\n\r\n[" + title + "]\r\n";
-  for (const NamedNote& note : NamedNotes(map, options)) {
-    out += std::to_string(note.note) + '=';
+  const NoteNames notes = NamedNotes(map, options);
+  out.reserve(out.size() + 2 * notes.TextSize() + 6 * notes.size() + 80 + 2 * title.size());
+  for (const NamedNote& note : notes) {
+    out += std::to_string(note.note);
+    out += '=';
     replaced += AppendInCodePage(out, note.name) ? 1 : 0;
     out += "\r\n";
   }

@@ -32,35 +32,51 @@ std::string DocumentName(const DrumMap& map, const WriteOptions& options) {
 
 std::string WriteMidiNameDocument(const DrumMap& map, const WriteOptions& options) {
   const std::string name = DocumentName(map, options);
-  const std::vector<NamedNote> notes = NamedNotes(map, options);
-  std::string out = kHead;
-  out += "    <Model>" + name + "</Model>\n";
+  const NoteNames notes = NamedNotes(map, options);
+  // One buffer for the whole document: the lines around the names, the
+  // title 24 times, and each note's line with room for its escapes.
+  std::string out;
+  out.reserve(sizeof kHead + 2600 + 24 * name.size() + 2 * notes.TextSize() + 40 * notes.size());
+  out += kHead;
+  const auto line = [&out, &name](const char* before, const char* after) {
+    out += before;
+    out += name;
+    out += after;
+  };
+  line("    <Model>", "</Model>\n");
   out += "    <CustomDeviceMode Name=\"Default\">\n";
   out += "      <ChannelNameSetAssignments>\n";
-  for (int channel = 1; channel <= kChannels; ++channel)
-    out += "        <ChannelNameSetAssign Channel=\"" + std::to_string(channel) + "\" NameSet=\"" + name +
-           "\"/>\n";
+  for (int channel = 1; channel <= kChannels; ++channel) {
+    out += "        <ChannelNameSetAssign Channel=\"";
+    out += std::to_string(channel);
+    line("\" NameSet=\"", "\"/>\n");
+  }
   out += "      </ChannelNameSetAssignments>\n";
   out += "    </CustomDeviceMode>\n";
-  out += "    <ChannelNameSet Name=\"" + name + "\">\n";
+  line("    <ChannelNameSet Name=\"", "\">\n");
   out += "      <AvailableForChannels>\n";
-  for (int channel = 1; channel <= kChannels; ++channel)
-    out += "        <AvailableChannel Channel=\"" + std::to_string(channel) + "\" Available=\"true\"/>\n";
+  for (int channel = 1; channel <= kChannels; ++channel) {
+    out += "        <AvailableChannel Channel=\"";
+    out += std::to_string(channel);
+    out += "\" Available=\"true\"/>\n";
+  }
   out += "      </AvailableForChannels>\n";
   // A note name list holds at least one note: an empty kit has none to use.
-  if (!notes.empty()) out += "      <UsesNoteNameList Name=\"" + name + "\"/>\n";
+  if (!notes.empty()) line("      <UsesNoteNameList Name=\"", "\"/>\n");
   // The document type requires a patch bank in the name set, and the bank a
   // patch name list (Ardour only logs a bank without one). The list stays
   // empty: a patch without a bank select would be filed by Ardour under a
   // bank of its own and select that bank when picked.
-  out += "      <PatchBank Name=\"" + name + "\">\n";
-  out += "        <PatchNameList Name=\"" + name + "\"/>\n";
+  line("      <PatchBank Name=\"", "\">\n");
+  line("        <PatchNameList Name=\"", "\"/>\n");
   out += "      </PatchBank>\n";
   out += "    </ChannelNameSet>\n";
   if (!notes.empty()) {
-    out += "    <NoteNameList Name=\"" + name + "\">\n";
+    line("    <NoteNameList Name=\"", "\">\n");
     for (const NamedNote& note : notes) {
-      out += "      <Note Number=\"" + std::to_string(note.note) + "\" Name=\"";
+      out += "      <Note Number=\"";
+      out += std::to_string(note.note);
+      out += "\" Name=\"";
       AppendXmlEscapedUtf8(out, note.name);
       out += "\"/>\n";
     }

@@ -1,5 +1,7 @@
 #include "writers/note_list.h"
 
+#include <algorithm>
+
 #include "codec/lines.h"
 #include "model/name_text.h"
 #include "model/note_name.h"
@@ -8,40 +10,77 @@ namespace {
 
 constexpr char kDefaultTitle[] = "Untitled";
 
-NamedNote Named(const DrumMap& map, const WriteOptions& options, int note) {
-  if (!IsNamed(map.notes[static_cast<std::size_t>(note)])) return {note, std::string()};
-  const std::string name = NoteNameText(map.namesToUtf8(map.notes[static_cast<std::size_t>(note)].name));
-  if (name.empty()) return {note, std::string()};
-  std::string label;
-  if (options.addNoteNames) label = BracketedNoteName(note, options.octaveOfNote60);
-  return {note, label + name};
-}
-
 }  // namespace
 
-std::vector<NamedNote> NamedNotes(const DrumMap& map, const WriteOptions& options) {
-  std::vector<NamedNote> notes;
-  for (int note = 0; note < kNoteCount; ++note) {
-    if (!IsNamed(map.notes[static_cast<std::size_t>(note)])) continue;
-    NamedNote named = Named(map, options, note);
-    if (!named.name.empty()) notes.push_back(std::move(named));
+// Makes a NoteNames, its room made once for the map's names.
+class NoteNamesMaker {
+ public:
+  NoteNamesMaker(const DrumMap& map, const WriteOptions& options) : map_(map), options_(options) {
+    std::size_t bytes = 0, named = 0;
+    for (const MapNote& note : map.notes) {
+      if (!IsNamed(note)) continue;
+      bytes += note.name.size() + kNoteNameSize + 2;  // the name, "[" note name "]"
+      ++named;
+    }
+    names_.text_.reserve(bytes);
+    names_.entries_.reserve(named);
   }
-  return notes;
+
+  // Appends `note` with its name as written; a note whose name is empty
+  // then only when `orColoured` and it has a colour.
+  void Add(int note, bool orColoured) {
+    const MapNote& mapNote = map_.notes[static_cast<std::size_t>(note)];
+    std::string& text = names_.text_;
+    const std::size_t at = text.size();
+    if (IsNamed(mapNote)) {
+      if (options_.addNoteNames) {
+        text += '[';
+        char name[kNoteNameSize];
+        FormatNoteName(name, note, options_.octaveOfNote60);
+        text += name;
+        text += ']';
+      }
+      const std::size_t labelEnd = text.size();
+      AppendNoteNameText(text, InUtf8(mapNote.name, map_.namesToUtf8, converted_));
+      if (text.size() == labelEnd) text.resize(at);  // no name is written: no label either
+    }
+    if (text.size() > at || (orColoured && mapNote.colour))
+      names_.entries_.push_back({note, at, text.size() - at});
+  }
+
+  NoteNames Made() { return std::move(names_); }
+
+ private:
+  const DrumMap& map_;
+  const WriteOptions& options_;
+  NoteNames names_;
+  std::string converted_;  // a name that its conversion changed
+};
+
+std::string_view InUtf8(std::string_view bytes, Utf8Conversion toUtf8, std::string& converted) {
+  const bool ascii =
+      std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  if ((ascii && (toUtf8 == &Windows1252ToUtf8 || toUtf8 == &Utf8AsIs)) ||
+      (toUtf8 == &Utf8AsIs && IsValidUtf8(bytes)))
+    return bytes;
+  converted = toUtf8(bytes);
+  return converted;
 }
 
-std::vector<NamedNote> ListedNotes(const DrumMap& map, const WriteOptions& options) {
-  std::vector<NamedNote> notes;
-  auto add = [&](int note) {
-    NamedNote named = Named(map, options, note);
-    if (!named.name.empty() || map.notes[static_cast<std::size_t>(note)].colour)
-      notes.push_back(std::move(named));
-  };
+NoteNames NamedNotes(const DrumMap& map, const WriteOptions& options) {
+  NoteNamesMaker maker(map, options);
+  for (int note = 0; note < kNoteCount; ++note) maker.Add(note, false);
+  return maker.Made();
+}
+
+NoteNames ListedNotes(const DrumMap& map, const WriteOptions& options) {
+  NoteNamesMaker maker(map, options);
   if (map.order && options.moveEmptyPadsToEnd) {
-    for (const std::uint8_t note : *map.order) add(note);
+    for (const std::uint8_t note : *map.order) maker.Add(note, true);
   } else {
-    for (int note = 0; note < kNoteCount; ++note) add(note);
+    for (int note = 0; note < kNoteCount; ++note) maker.Add(note, true);
   }
-  return notes;
+  return maker.Made();
 }
 
 bool TitleIsLost(const DrumMap& map, const std::string& title, bool readAsNone) {
@@ -57,14 +96,16 @@ std::string TitleNotReadBackLoss(const std::string& title, const char* why) {
 std::size_t NamesWithReplacedCharacters(const DrumMap& map, const WriteOptions& options,
                                         bool (*replaces)(std::string_view text), bool title) {
   // Blanks at the ends go by design; any other change is a replacement.
-  const auto changes = [replaces](const std::string& utf8, const std::string& written) {
+  const auto changes = [replaces](std::string_view utf8, std::string_view written) {
     return written != TrimBlanks(utf8) || replaces(written);
   };
   std::size_t names = 0;
+  std::string converted, written;  // each name's, their room made once
   for (const MapNote& note : map.notes) {
     if (!IsNamed(note)) continue;
-    const std::string utf8 = map.namesToUtf8(note.name);
-    const std::string written = NoteNameText(utf8);
+    const std::string_view utf8 = InUtf8(note.name, map.namesToUtf8, converted);
+    written.clear();
+    AppendNoteNameText(written, utf8);
     names += !written.empty() && changes(utf8, written) ? 1 : 0;
   }
   if (title && !map.name.empty()) {

@@ -11,16 +11,60 @@
 #include "model/name_text.h"
 
 struct NamedNote {
-  int note;          // 0-based MIDI note number
-  std::string name;  // UTF-8; "[C3]Kick" with `addNoteNames`
+  int note;               // 0-based MIDI note number
+  std::string_view name;  // UTF-8; "[C3]Kick" with `addNoteNames`
+};
+
+// Notes and their names as written, the names one after the other in one
+// buffer: a list costs two allocations, not one for each name.
+class NoteNames {
+ public:
+  class Iterator {
+   public:
+    Iterator(const NoteNames* names, std::size_t at) : names_(names), at_(at) {}
+    NamedNote operator*() const { return names_->At(at_); }
+    Iterator& operator++() {
+      ++at_;
+      return *this;
+    }
+    bool operator!=(const Iterator& other) const { return at_ != other.at_; }
+
+   private:
+    const NoteNames* names_;
+    std::size_t at_;
+  };
+
+  bool empty() const { return entries_.empty(); }
+  std::size_t size() const { return entries_.size(); }
+  Iterator begin() const { return Iterator(this, 0); }
+  Iterator end() const { return Iterator(this, entries_.size()); }
+  NamedNote At(std::size_t i) const {
+    return {entries_[i].note, std::string_view(text_).substr(entries_[i].at, entries_[i].size)};
+  }
+  // The bytes of every name together.
+  std::size_t TextSize() const { return text_.size(); }
+
+ private:
+  friend class NoteNamesMaker;
+  struct Entry {
+    int note;
+    std::size_t at, size;
+  };
+  std::string text_;
+  std::vector<Entry> entries_;
 };
 
 // Every note whose name is not empty after NoteNameText, from note 0 up.
-std::vector<NamedNote> NamedNotes(const DrumMap& map, const WriteOptions& options);
+NoteNames NamedNotes(const DrumMap& map, const WriteOptions& options);
 // The notes that are named or have a colour, in the map's order when it has
 // one and `moveEmptyPadsToEnd`, else from note 0 up; `name` is empty for a
 // note with a colour only.
-std::vector<NamedNote> ListedNotes(const DrumMap& map, const WriteOptions& options);
+NoteNames ListedNotes(const DrumMap& map, const WriteOptions& options);
+
+// A map's name bytes in UTF-8 without a copy where `toUtf8` gives them back
+// as they are (ASCII; UTF-8 read as UTF-8): a view into `bytes`, else into
+// `converted`.
+std::string_view InUtf8(std::string_view bytes, Utf8Conversion toUtf8, std::string& converted);
 
 // The title of the file: the MIDI name document's Model and list names, the
 // REAPER comment line, the pitch list's title. The map name through

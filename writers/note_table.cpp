@@ -10,7 +10,7 @@
 namespace {
 
 // A field in quotes, on one line.
-void AppendQuoted(std::string& out, const std::string& text) {
+void AppendQuoted(std::string& out, std::string_view text) {
   std::string line;
   AppendOnOneLine(line, text);
   out += '"';

@@ -7,28 +7,39 @@
 namespace {
 
 // ARGB as Studio One writes it: eight hexadecimal digits, no '#'.
-std::string ColourText(std::uint32_t colour) {
+void AppendColour(std::string& out, std::uint32_t colour) {
   static const char kDigits[] = "0123456789ABCDEF";
-  std::string text(8, '0');
-  for (int i = 7; i >= 0; --i, colour >>= 4) text[static_cast<std::size_t>(i)] = kDigits[colour & 0xF];
-  return text;
+  char text[8];
+  for (int i = 7; i >= 0; --i, colour >>= 4) text[i] = kDigits[colour & 0xF];
+  out.append(text, sizeof text);
 }
 
 }  // namespace
 
 std::string WritePitchList(const DrumMap& map, const WriteOptions& options) {
-  std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Music.PitchNameList title=\"";
-  AppendXmlEscapedUtf8(out, NoteNamesTitle(map, options));
+  const std::string title = NoteNamesTitle(map, options);
+  const NoteNames notes = ListedNotes(map, options);
+  // One buffer: the title and names with room for escapes, each note's
+  // line with a colour.
+  std::string out;
+  out.reserve(120 + 2 * (title.size() + notes.TextSize()) + 60 * notes.size());
+  out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Music.PitchNameList title=\"";
+  AppendXmlEscapedUtf8(out, title);
   out += "\">\n";
-  for (const NamedNote& note : ListedNotes(map, options)) {
-    out += "  <Music.PitchName pitch=\"" + std::to_string(note.note) + '"';
+  for (const NamedNote& note : notes) {
+    out += "  <Music.PitchName pitch=\"";
+    out += std::to_string(note.note);
+    out += '"';
     if (!note.name.empty()) {
       out += " name=\"";
       AppendXmlEscapedUtf8(out, note.name);
       out += '"';
     }
-    if (const auto& colour = map.notes[static_cast<std::size_t>(note.note)].colour)
-      out += " color=\"" + ColourText(*colour) + '"';
+    if (const auto& colour = map.notes[static_cast<std::size_t>(note.note)].colour) {
+      out += " color=\"";
+      AppendColour(out, *colour);
+      out += '"';
+    }
     out += "/>\n";
   }
   out += "</Music.PitchNameList>\n";

@@ -6,10 +6,14 @@
 #include "writers/note_list.h"
 
 std::string WriteReaperNoteNames(const DrumMap& map, const WriteOptions& options) {
-  std::string out = "# ";
-  AppendOnOneLine(out, NoteNamesTitle(map, options));
+  const std::string title = NoteNamesTitle(map, options);
+  const NoteNames notes = NamedNotes(map, options);
+  std::string out;
+  out.reserve(3 + title.size() + notes.TextSize() + 5 * notes.size());  // "NNN\t" and '\n' a note
+  out += "# ";
+  AppendOnOneLine(out, title);
   out += '\n';
-  for (const NamedNote& note : NamedNotes(map, options)) {
+  for (const NamedNote& note : notes) {
     out += std::to_string(note.note);
     out += '\t';
     AppendOnOneLine(out, note.name);

@@ -56,7 +56,11 @@ std::string WriteSfzKeyLabels(const DrumMap& map, const WriteOptions& options) {
   for (const NamedNote& note : NamedNotes(map, options)) {
     const std::string value = SfzLabelValue(note.name);
     if (value.empty()) continue;
-    out += "label_key" + std::to_string(note.note) + '=' + value + '\n';
+    out += "label_key";
+    out += std::to_string(note.note);
+    out += '=';
+    out += value;
+    out += '\n';
   }
   return out;
 }

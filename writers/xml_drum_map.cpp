@@ -51,6 +51,10 @@ void PutNumber(std::string& out, const char* before, int value) {
 // Windows-1252 beside a UTF-8 kit) keeps its bytes.
 void AppendText(std::string& out, const DrumMap& map, const std::string& text) {
   if (map.namesToUtf8 == &Utf8AsIs) {
+    if (IsValidUtf8(text)) {  // as it is: no copy
+      AppendXmlEscapedUtf8(out, text, " ");
+      return;
+    }
     const std::string whole = Utf8AsIs(text);  // the text, or the text without its cut character
     if (std::string_view(text).compare(0, whole.size(), whole) == 0) {
       AppendXmlEscapedUtf8(out, whole, " ");

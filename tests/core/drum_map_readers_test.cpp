@@ -2,6 +2,7 @@
 // detection by content and the step from notes to pads.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "file_bytes.h"
 #include "formats/conversion.h"
 #include "formats/detection.h"
+#include "model/name_text.h"
 #include "model/notes_to_map.h"
 #include "readers/binary_drum_map.h"
 #include "readers/midnam_document.h"
@@ -470,6 +472,45 @@ TEST(NotesToMap, KeepsEveryNoteWarnsAndRemovesOnlyTheNotesOwnName) {
   EXPECT_EQ(bare.notes[25].name, "C0Kick");
   EXPECT_EQ(bare.notes[26].name, "");
   EXPECT_EQ(bare.notes[1].name, "Low");
+}
+
+// Text a reader built lives as long as its input, moved or not, and only
+// for the entries kept; the view forms of OneLineName and CutText give what
+// the copying ones give, and views into the name itself where it stays.
+TEST(DrumMapInput, KeepsBuiltNamesThroughMovesAndOnlyForKeptEntries) {
+  DrumMapInput input;
+  std::string built = "A name longer than any short string";
+  input.AddBuilt({36, {}, {}, std::nullopt}, built);
+  input.mapName = input.Keep(std::string(5000, 'k'));  // a block of its own
+  for (int i = 0; i < kEntriesOfANote + 3; ++i)
+    input.AddBuilt({38, {}, {}, std::nullopt}, "Snare " + std::to_string(i));
+  built.assign(built.size(), 'x');
+  const DrumMapInput moved = std::move(input);
+  EXPECT_EQ(moved.notes[0].name, "A name longer than any short string");
+  EXPECT_EQ(moved.mapName, std::string(5000, 'k'));
+  EXPECT_EQ(moved.notes.size(), 1u + kEntriesOfANote);
+  EXPECT_EQ(moved.notes.back().name, "Snare " + std::to_string(kEntriesOfANote - 1));
+  EXPECT_EQ(moved.entriesLeftOut, 3u);
+
+  for (const std::string name : {"Kick"s, "  Kick \t"s, "Kick\tdry"s, "\x01Kick\x7F"s, "x\xEF\xBF\xBF"s,
+                                 "x\xEF\xBF\xBF\xFF"s, ""s, " \t "s}) {
+    SCOPED_TRACE(name);
+    std::string changed;
+    const std::string_view view = OneLineName(name, changed);
+    EXPECT_EQ(view, OneLineName(name));
+    const bool inName = view.data() >= name.data() && view.data() < name.data() + name.size();
+    const bool plain =
+        std::none_of(name.begin(), name.end(),
+                     [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }) &&
+        name.find("\xEF\xBF") == std::string::npos;
+    if (!view.empty()) EXPECT_EQ(inName, plain);
+  }
+  for (const std::string text : {"Caf\xC3\xA9"s, "Caf\xE9!"s, "abc"s}) {
+    for (std::size_t limit = 0; limit <= text.size(); ++limit) {
+      EXPECT_EQ(CutTextView(text, limit), CutText(text, limit));
+      EXPECT_EQ(CutTextView(text, limit).data(), text.data());
+    }
+  }
 }
 
 }  // namespace

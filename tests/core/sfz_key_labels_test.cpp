@@ -29,6 +29,7 @@ Notes NotesOf(const DrumMapInput& map) {
   return notes;
 }
 
+// The names read are views into `bytes`, which must outlive `map`.
 ::testing::AssertionResult Read(const std::string& bytes, DrumMapInput& map) {
   std::string reason;
   if (!ReadSfzKeyLabels(bytes, ReadOptions(), map, reason))
@@ -103,8 +104,9 @@ TEST(SfzRealFiles, ReadTheLabelsPlayersShow) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
+    const std::string bytes = Data(c.file);  // the names are views into it
     DrumMapInput map;
-    ASSERT_TRUE(Read(Data(c.file), map));
+    ASSERT_TRUE(Read(bytes, map));
     EXPECT_EQ(NotesOf(map), c.notes);
     EXPECT_EQ(map.prefix, NotePrefix::kBracketed);
     // A web address on the first line says where the file comes from: no
@@ -121,8 +123,9 @@ TEST(SfzRealFiles, ReadTheLabelsPlayersShow) {
   }
   // The same name on two keys names both; a key named twice keeps its first
   // name, in the core.
+  const std::string twice = Data("labels-in-blocks-same-name-twice.sfz") + "<control>\nlabel_key35=Other\n";
   DrumMapInput map;
-  ASSERT_TRUE(Read(Data("labels-in-blocks-same-name-twice.sfz") + "<control>\nlabel_key35=Other\n", map));
+  ASSERT_TRUE(Read(twice, map));
   std::vector<std::string> warnings;
   const DrumMap drums = NotesToMap(map, ReadOptions(), warnings);
   EXPECT_EQ(drums.notes[35].name, "Kick");

@@ -46,7 +46,7 @@ std::string Difference(int note, const std::string& a, const std::string& b) {
 // UTF-8 text as instrument definitions give it back: Windows-1252, where
 // ';' begins a comment; ';' becomes ',', a line break (a kit's name may
 // hold a CR) a blank, and a character the code page lacks '?'.
-std::string InCodePage(const std::string& utf8) {
+std::string InCodePage(std::string_view utf8) {
   std::string out;
   for (std::size_t i = 0; i < utf8.size();) {
     const std::size_t length = Utf8CharacterLength(utf8, i);
