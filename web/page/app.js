@@ -633,7 +633,10 @@ async function start() {
 }
 
 // Offline after one visit: the service worker keeps the page's own files.
-if ('serviceWorker' in navigator) {
+// Registered once the page has loaded them, so that it revalidates what the
+// browser holds rather than downloading every file a second time.
+function keepOffline() {
+  if (!('serviceWorker' in navigator)) return;
   navigator.serviceWorker.register('sw.js').catch((error) => {
     // The page works as before; only a reload without a network fails.
     console.warn(`The page cannot be kept offline: ${error.message}`);
@@ -642,4 +645,4 @@ if ('serviceWorker' in navigator) {
 
 start().catch((error) => {
   say(`The converter could not start: ${error.message}`);
-});
+}).finally(keepOffline);

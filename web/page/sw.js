@@ -1,6 +1,8 @@
 // The page offline: on install, this service worker keeps the page's own
 // files (and nothing else) in a cache named after their contents, and
-// answers the page's requests from it. A new build of the page is a new
+// answers the page's requests from it. Each file is revalidated with the
+// server (a copy the browser holds of the same version costs one small
+// answer, an older one is fetched again). A new build of the page is a new
 // name (web/stamp-service-worker.js writes both lines below), so the
 // browser installs the new files and removes the old cache.
 'use strict';
@@ -9,7 +11,7 @@ const kFiles = [];
 
 self.addEventListener('install', (event) => {
   event.waitUntil(caches.open(kCache)
-    .then((cache) => cache.addAll(kFiles.map((file) => new Request(file, { cache: 'reload' }))))
+    .then((cache) => cache.addAll(kFiles.map((file) => new Request(file, { cache: 'no-cache' }))))
     .then(() => self.skipWaiting()));
 });
 

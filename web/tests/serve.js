@@ -1,10 +1,11 @@
 // Serves a folder on localhost, as any static host would: the page's files
-// with their types, nothing else. Used by the browser test and by
-// scripts/serve-web.sh.
+// with their types and a tag of their version, compressed, nothing else.
+// Used by the browser test, bench/web_load_bench.js and scripts/serve-web.sh.
 'use strict';
 const http = require('node:http');
 const fs = require('node:fs');
 const path = require('node:path');
+const zlib = require('node:zlib');
 
 const kTypes = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css',
@@ -13,6 +14,7 @@ const kTypes = {
 };
 
 function serve(folder, port) {
+  const compressed = new Map();  // path and tag -> the file's bytes, gzipped
   const server = http.createServer((request, response) => {
     const name = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
     const file = path.join(folder, name === '/' ? 'index.html' : path.normalize(name).replace(/^(\.\.[/\\])+/, ''));
@@ -21,8 +23,28 @@ function serve(folder, port) {
       response.end('not found');
       return;
     }
-    response.writeHead(200, { 'Content-Type': kTypes[path.extname(file)] || 'application/octet-stream' });
-    fs.createReadStream(file).pipe(response);
+    // Validated on every use, as static hosts allow: the browser asks with
+    // the tag it holds and gets "not modified" for the same file.
+    // Compressed for a browser that takes gzip, as hosts send text and
+    // WebAssembly (PNG images are compressed already).
+    const stat = fs.statSync(file);
+    const gzip = path.extname(file) !== '.png' && /\bgzip\b/.test(request.headers['accept-encoding'] || '');
+    const tag = `"${stat.size.toString(16)}-${Math.floor(stat.mtimeMs).toString(16)}${gzip ? '-gzip' : ''}"`;
+    const headers = { 'Content-Type': kTypes[path.extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-cache',
+                      ETag: tag, Vary: 'Accept-Encoding' };
+    if (request.headers['if-none-match'] === tag) {
+      response.writeHead(304, headers);
+      response.end();
+      return;
+    }
+    if (gzip) headers['Content-Encoding'] = 'gzip';
+    response.writeHead(200, headers);
+    if (!gzip) {
+      fs.createReadStream(file).pipe(response);
+      return;
+    }
+    if (!compressed.has(file + tag)) compressed.set(file + tag, zlib.gzipSync(fs.readFileSync(file), { level: 9 }));
+    response.end(compressed.get(file + tag));
   });
   return new Promise((resolve) => server.listen(port, '127.0.0.1', () => resolve(server)));
 }
