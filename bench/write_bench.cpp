@@ -15,15 +15,16 @@
 #include <vector>
 
 #include "export/export_state.h"
-#include "writers/binary_drum_map.h"
-#include "writers/xml_drum_map.h"
+#include "export/export_map.h"
+#include "formats/format_table.h"
 
 namespace {
 
 const std::string kFolder = "bench-out";
 
-void FillKit(const char* file) {
+void FillKit(const char* file, DrumMapFormat format) {
   ResetExportState();
+  exportState.formatIndex = static_cast<std::int32_t>(format);
   for (int pad = 0; pad < kPadCount; ++pad) {
     const std::string name = pad % 5 == 4 ? "" : "Pad " + std::to_string(pad) + " Snare & Rim";
     SetPadName(pad, name.c_str());
@@ -41,19 +42,19 @@ void CheckWritten(benchmark::State& state, bool written) {
 }
 
 void BM_WriteXmlDrumMap(benchmark::State& state) {
-  FillKit("map.xml");
-  for (auto _ : state) CheckWritten(state, WriteXmlDrumMap());
+  FillKit("map.xml", DrumMapFormat::kXml);
+  for (auto _ : state) CheckWritten(state, WriteDrumMap());
 }
 
 void BM_WriteBinaryDrumMap(benchmark::State& state) {
-  FillKit("map.drm");
-  for (auto _ : state) CheckWritten(state, WriteBinaryDrumMap());
+  FillKit("map.drm", DrumMapFormat::kBinary);
+  for (auto _ : state) CheckWritten(state, WriteDrumMap());
 }
 
 // The XML writer's own output, written back by the two baselines.
 std::string XmlBytes() {
-  FillKit("reference.xml");
-  WriteXmlDrumMap();
+  FillKit("reference.xml", DrumMapFormat::kXml);
+  WriteDrumMap();
   return ReadAll(exportState.filePath);
 }
 
