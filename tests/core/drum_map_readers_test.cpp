@@ -75,9 +75,9 @@ TEST(XmlReader, RefusesWhatItDoesNotRead) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.xml);
-    XmlElement root;
+    XmlReader xml(c.xml, XmlText::kUtf8);
     std::string reason;
-    EXPECT_FALSE(ParseXml(c.xml, XmlText::kUtf8, root, reason));
+    EXPECT_FALSE(xml.Finish(reason));
     EXPECT_NE(reason.find(c.reason), std::string::npos) << reason;
     EXPECT_EQ(reason.find('\n'), std::string::npos);
   }
@@ -92,20 +92,31 @@ TEST(XmlReader, ReadsWhatSequencersWrite) {
       "  <?pi data?>\r\n"
       "  <m>caf\xC3\xA9 &lt;&gt;<![CDATA[<raw>]]></m>\r\n"
       "</r>\r\n";
-  XmlElement root;
-  std::string reason;
-  ASSERT_TRUE(ParseXml(xml, XmlText::kUtf8, root, reason)) << reason;
-  EXPECT_EQ(root.name, "r");
-  EXPECT_EQ(*root.Attribute("a"), "single & \"double\"");
-  EXPECT_EQ(*root.Attribute("b"), "tab\tlf\nA");
-  EXPECT_EQ(*root.Attribute("c"), "line break");
-  ASSERT_NE(root.Child("m"), nullptr);
-  EXPECT_EQ(root.Child("m")->text, "caf\xC3\xA9 <><raw>");
-  EXPECT_EQ(root.Child("m")->line, 7);
+  XmlReader reader(xml, XmlText::kUtf8);
+  ASSERT_EQ(reader.Next(), XmlReader::kStart) << reader.Reason();
+  EXPECT_EQ(reader.Name(), "r");
+  EXPECT_EQ(reader.AttributeCount(), 3u);
+  EXPECT_EQ(*reader.Attribute("a"), "single & \"double\"");
+  EXPECT_EQ(*reader.Attribute("b"), "tab\tlf\nA");
+  EXPECT_EQ(*reader.Attribute("c"), "line break");
+  ASSERT_EQ(reader.Next(), XmlReader::kStart);
+  EXPECT_EQ(reader.Name(), "m");
+  EXPECT_EQ(reader.Line(), 7);
+  ASSERT_EQ(reader.Next(), XmlReader::kEnd);
+  EXPECT_EQ(reader.Text(), "caf\xC3\xA9 <><raw>");
+  EXPECT_EQ(reader.Line(), 7);
+  ASSERT_EQ(reader.Next(), XmlReader::kEnd);
+  EXPECT_EQ(reader.Name(), "r");
+  EXPECT_EQ(reader.Next(), XmlReader::kDone);
   // The deepest nesting allowed, and 8-bit text where bytes are wanted.
-  EXPECT_TRUE(ParseXml(Nested(kXmlMaxDepth), XmlText::kUtf8, root, reason)) << reason;
-  EXPECT_TRUE(ParseXml("<a b=\"caf\xE9\"/>", XmlText::kBytes, root, reason)) << reason;
-  EXPECT_EQ(*root.Attribute("b"), "caf\xE9");
+  std::string reason;
+  const std::string nested = Nested(kXmlMaxDepth);
+  XmlReader deepest(nested, XmlText::kUtf8);
+  EXPECT_TRUE(deepest.Finish(reason)) << reason;
+  XmlReader bytes("<a b=\"caf\xE9\"/>", XmlText::kBytes);
+  ASSERT_EQ(bytes.Next(), XmlReader::kStart);
+  EXPECT_EQ(*bytes.Attribute("b"), "caf\xE9");
+  EXPECT_TRUE(bytes.Finish(reason)) << reason;
 }
 
 // The kind of file comes from its content; the rule between kit text and
@@ -269,18 +280,15 @@ TEST(PitchListReader, ReadsSavedFiles) {
       "\t<Music.PitchName pitch=\"38\" name=\"Caf\xC3\xA9\"/>\r\n"
       "\t<Music.PitchName pitch=\"40\" name=\"\"/>\r\n"
       "</Music.PitchNameList>\r\n";
-  XmlElement root;
   DrumMapInput map;
   std::string reason;
-  ASSERT_TRUE(ParseXml(text, XmlText::kUtf8, root, reason)) << reason;
-  ASSERT_TRUE(ReadPitchList(root, map, reason)) << reason;
+  ASSERT_TRUE(ReadPitchList(text, ReadOptions(), map, reason)) << reason;
   EXPECT_EQ(map.mapName, "Studio Kit");
   EXPECT_EQ(NotesOf(map), (Notes{{36, "Kick & Sub"}, {38, "Caf\xC3\xA9"}}));
 
-  ASSERT_TRUE(
-      ParseXml("<Music.PitchNameList><Music.PitchName pitch=\"200\" name=\"x\"/></Music.PitchNameList>",
-               XmlText::kUtf8, root, reason));
-  EXPECT_FALSE(ReadPitchList(root, map, reason));
+  EXPECT_FALSE(
+      ReadPitchList("<Music.PitchNameList><Music.PitchName pitch=\"200\" name=\"x\"/></Music.PitchNameList>",
+                    ReadOptions(), map, reason));
   EXPECT_NE(reason.find("0-127"), std::string::npos) << reason;
 }
 
@@ -324,22 +332,20 @@ TEST(MidiNameDocumentReader, ReadsTheModelAsked) {
       {"Drums B", "Drums B", {{36, "Kick"}, {38, "Snare"}}},
       {"Drums A", "Drums A", {{36, "Kick"}, {38, "Snare"}}},
   };
-  XmlElement root;
   std::string reason;
-  ASSERT_TRUE(ParseXml(kTwoModels, XmlText::kUtf8, root, reason)) << reason;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.model);
     ReadOptions options;
     options.model = c.model;
     DrumMapInput map;
-    ASSERT_TRUE(ReadMidiNameDocument(root, options, map, reason)) << reason;
+    ASSERT_TRUE(ReadMidiNameDocument(kTwoModels, options, map, reason)) << reason;
     EXPECT_EQ(map.mapName, c.mapName);
     EXPECT_EQ(NotesOf(map), c.notes);
   }
   ReadOptions missing;
   missing.model = "Piano";
   DrumMapInput map;
-  EXPECT_FALSE(ReadMidiNameDocument(root, missing, map, reason));
+  EXPECT_FALSE(ReadMidiNameDocument(kTwoModels, missing, map, reason));
   EXPECT_EQ(reason, "no model 'Piano' in the document (models: Synth, Drums A, Drums B)");
 }
 
@@ -358,18 +364,15 @@ TEST(XmlDrumMapReader, ReadsTheMapAndItsItems) {
       "      <item><int name=\"INote\" value=\"39\"/><string name=\"Name\" value=\"\"/></item>\n"
       "   </list>\n"
       "</DrumMap>\n";
-  XmlElement root;
   DrumMapInput map;
   std::string reason;
-  ASSERT_TRUE(ParseXml(text, XmlText::kBytes, root, reason)) << reason;
-  ASSERT_TRUE(ReadXmlDrumMap(root, map, reason)) << reason;
+  ASSERT_TRUE(ReadXmlDrumMap(text, ReadOptions(), map, reason)) << reason;
   EXPECT_EQ(map.mapName, "GM Map");
   EXPECT_EQ(NotesOf(map), (Notes{{36, "[C1]Bass Drum"}, {38, "Snare"}}));
 
-  ASSERT_TRUE(
-      ParseXml("<DrumMap><list name=\"Map\"><item><int name=\"INote\" value=\"-1\"/></item></list></DrumMap>",
-               XmlText::kBytes, root, reason));
-  EXPECT_FALSE(ReadXmlDrumMap(root, map, reason));
+  EXPECT_FALSE(ReadXmlDrumMap(
+      "<DrumMap><list name=\"Map\"><item><int name=\"INote\" value=\"-1\"/></item></list></DrumMap>",
+      ReadOptions(), map, reason));
   EXPECT_NE(reason.find("INote"), std::string::npos) << reason;
 }
 
