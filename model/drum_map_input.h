@@ -4,17 +4,22 @@
 // twice) is NotesToMap's job (model/notes_to_map.h).
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "model/drum_map.h"
 
+// A name is a view: into the input's bytes, which outlive the reading, or
+// into the text its DrumMapInput keeps (DrumMapInput::Keep).
 struct InputNote {
-  int note;          // 0-127
-  std::string name;  // as the file holds it, entities resolved; may be empty
+  int note;               // 0-127
+  std::string_view name;  // as the file holds it, entities resolved; may be empty
   NoteSettings settings;
   std::optional<std::uint32_t> colour;
 };
@@ -32,17 +37,49 @@ enum class OrderStyle {
 // counted, so that a file naming one note a million times costs no memory.
 constexpr int kEntriesOfANote = 16;
 
+// Move-only: its views may point into its own kept text, which a copy
+// would not own.
 struct DrumMapInput {
+  DrumMapInput() = default;
+  DrumMapInput(const DrumMapInput&) = delete;
+  DrumMapInput& operator=(const DrumMapInput&) = delete;
+  DrumMapInput(DrumMapInput&&) = default;
+  DrumMapInput& operator=(DrumMapInput&&) = default;
+  ~DrumMapInput() = default;
+
   // Keeps a note's entry, or counts it past kEntriesOfANote of that note.
+  // Its name must outlive this input: a view into the input's bytes, or
+  // text kept by Keep.
   void Add(InputNote note) {
     if (note.note < 0 || note.note >= kNoteCount) return;
     if (entries[note.note]++ < kEntriesOfANote)
-      notes.push_back(std::move(note));
+      notes.push_back(note);
     else
       ++entriesLeftOut;
   }
 
-  std::string mapName;           // empty when the file names no map
+  // The same for a name the reader built: its text is kept only when the
+  // entry is.
+  void AddBuilt(InputNote note, std::string_view name) {
+    if (note.note < 0 || note.note >= kNoteCount) return;
+    if (entries[note.note] < kEntriesOfANote) note.name = Keep(name);
+    Add(note);
+  }
+
+  // A copy of `text` that lives as long as this input (moves included).
+  std::string_view Keep(std::string_view text) {
+    if (text.empty()) return {};
+    if (kept_.empty() || kept_.back().capacity() - kept_.back().size() < text.size()) {
+      kept_.emplace_back();
+      kept_.back().reserve(std::max(kKeptBlockBytes, text.size()));
+    }
+    std::string& block = kept_.back();
+    const std::size_t at = block.size();
+    block.append(text);  // within its capacity: the block's bytes stay where they are
+    return std::string_view(block).substr(at);
+  }
+
+  std::string_view mapName;      // empty when the file names no map
   std::vector<InputNote> notes;  // in the file's order
   NotePrefix prefix = NotePrefix::kNone;
   std::vector<int> order;  // notes in display order, as the file gives them
@@ -52,6 +89,13 @@ struct DrumMapInput {
   int entries[kNoteCount] = {};       // entries met of each note
   std::size_t entriesLeftOut = 0;     // past kEntriesOfANote, named twice or more
   MapSource source;
+
+ private:
+  static constexpr std::size_t kKeptBlockBytes = 4096;
+  // Blocks of text that Keep copied; a block never grows past the capacity
+  // it was given, so the views into it stay valid, and moving the vector
+  // moves no block's bytes.
+  std::vector<std::string> kept_;
 };
 
 struct ReadOptions {

@@ -79,7 +79,7 @@ DrumMap NotesToMap(const DrumMapInput& input, const ReadOptions& options,
   bool placed[kNoteCount] = {};
   for (const InputNote& entry : input.notes) {
     if (entry.note < 0 || entry.note >= kNoteCount) continue;
-    std::string name = OneLineName(entry.name);
+    std::string name = OneLineName(std::string(entry.name));
     const std::string prefix =
         options.keepPrefixes ? std::string() : OwnPrefix(entry.note, input.prefix, options.octaveOfNote60);
     if (!prefix.empty() && name.compare(0, prefix.size(), prefix) == 0)
@@ -102,7 +102,7 @@ DrumMap NotesToMap(const DrumMapInput& input, const ReadOptions& options,
       named[entry.note] = true;
       note.name = name;
       cut += cutHere ? 1 : 0;
-      replaced += OneLineNameReplaces(entry.name) ? 1 : 0;
+      replaced += OneLineNameReplaces(std::string(entry.name)) ? 1 : 0;
     }
     note.settings = entry.settings;
     note.colour = entry.colour;
@@ -111,13 +111,13 @@ DrumMap NotesToMap(const DrumMapInput& input, const ReadOptions& options,
   if (twice > kWarningsOfAKind)
     warnings.push_back("... and " + std::to_string(twice - kWarningsOfAKind) +
                        " more names of notes named before");
-  const std::string mapName = OneLineName(input.mapName);
+  const std::string mapName = OneLineName(std::string(input.mapName));
   map.name = OneLineName(CutText(mapName, kMapNameMaxBytes));
   KeepOrder(input, map);
   map.source = input.source;
   if (!map.name.empty()) map.source.nameFrom = MapNameFrom::kInput;
   // What reading changed: each a loss, said once with a count.
-  replaced += OneLineNameReplaces(input.mapName) ? 1 : 0;
+  replaced += OneLineNameReplaces(std::string(input.mapName)) ? 1 : 0;
   if (replaced > 0) map.source.losses.push_back(ReplacedOnReadingLoss(replaced));
   if (cut > 0) map.source.losses.push_back(CutNamesLoss(cut, kNameMaxBytes));
   if (mapName.size() > kMapNameMaxBytes)

@@ -44,7 +44,7 @@ std::size_t WithoutCutCharacter(std::string_view name) {
 void DropCutCharacters(std::vector<InputNote>& notes) {
   bool beyondAscii = false;
   for (const InputNote& note : notes) {
-    const std::string_view name(note.name);
+    const std::string_view name = note.name;
     const std::string_view kept =
         name.substr(0, name.size() == kNameWidth ? WithoutCutCharacter(name) : name.size());
     if (!IsValidUtf8(kept)) return;
@@ -52,8 +52,8 @@ void DropCutCharacters(std::vector<InputNote>& notes) {
   }
   if (!beyondAscii) return;
   for (InputNote& note : notes)
-    if (note.name.size() == kNameWidth) note.name.resize(WithoutCutCharacter(note.name));
-  for (InputNote& note : notes) note.name.resize(WithoutFilling(note.name));
+    if (note.name.size() == kNameWidth) note.name = note.name.substr(0, WithoutCutCharacter(note.name));
+  for (InputNote& note : notes) note.name = note.name.substr(0, WithoutFilling(note.name));
 }
 
 }  // namespace
@@ -85,7 +85,7 @@ bool ReadBinaryDrumMap(std::string_view bytes, const ReadOptions&, DrumMapInput&
     std::string_view name = record.substr(kNameOffset, kNameWidth);
     name = name.substr(0, name.find('\0'));
     name = name.substr(0, WithoutFilling(name));
-    if (!name.empty()) map.Add({note, std::string(name), {}, std::nullopt});
+    if (!name.empty()) map.Add({note, name, {}, std::nullopt});
   }
   DropCutCharacters(map.notes);
   // The order table gives each note's position; a table that is no

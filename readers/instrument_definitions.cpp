@@ -229,7 +229,7 @@ std::size_t AddNames(const List& chosen, const ListIndex& noteLists, Utf8Convers
         emptyLine[note] = entry.line;
         emptyIn[note] = list;
       }
-      map.Add({note, toUtf8(entry.value), {}, std::nullopt});
+      map.AddBuilt({note, {}, {}, std::nullopt}, toUtf8(entry.value));
     }
     if (base != nullptr && seen.count(base) != 0)
       map.warnings.push_back(Line(base->line) + ": the lists based on each other in a circle are read once");
@@ -337,8 +337,8 @@ bool ReadInstrumentDefinitions(std::string_view text, const ReadOptions& options
               Quoted(toUtf8(drums.instrument->name)) + "), is read";
     }
   }
-  map.mapName = toUtf8(chosen->name);
-  map.source.list = map.mapName;
+  map.mapName = map.Keep(toUtf8(chosen->name));
+  map.source.list = std::string(map.mapName);
   // A file of one list and the lists it is based on offers no other.
   const std::size_t read = AddNames(*chosen, index, toUtf8, map);
   if (!which.empty() && map.source.lists.size() > read)

@@ -6,6 +6,7 @@
 
 #include "codec/lines.h"
 #include "codec/xml_reader.h"
+#include "readers/xml_text.h"
 
 namespace {
 
@@ -118,7 +119,7 @@ bool ReadNotes(XmlReader& xml, XmlReader::Mark mark, DrumMapInput& map, std::str
     int note;
     if (!NoteNumberAttribute(xml, "Number", "a note", note, reason)) return false;
     const std::string_view* name = xml.Attribute("Name");
-    if (name != nullptr && !name->empty()) map.Add({note, std::string(*name), {}, std::nullopt});
+    if (name != nullptr && !name->empty()) AddXmlNote(map, xml, {note, {}, {}, std::nullopt}, *name);
   }
   return true;
 }
@@ -165,7 +166,7 @@ bool ReadMidiNameDocument(std::string_view bytes, const ReadOptions& options, Dr
         if (!deviceChosen && (options.model.empty() || text == options.model)) {
           deviceChosen = true;
           device = Range{candidate, 0};
-          map.mapName = text;
+          map.mapName = map.Keep(text);
         }
         AddOnce(map.source.models, modelsSeen, text);
       } else if (depth == 2 && candidate != 0) {
@@ -218,7 +219,7 @@ bool ReadMidiNameDocument(std::string_view bytes, const ReadOptions& options, Dr
                                          : " (lists: " + JoinedNames(map.source.lists) + ")");
       return false;
     }
-    map.mapName = options.list;
+    map.mapName = map.Keep(options.list);
   } else {
     list = document.NoteList(root, *device);
   }

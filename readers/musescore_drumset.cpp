@@ -9,6 +9,7 @@
 #include "codec/musescore_heads.h"
 #include "codec/xml_reader.h"
 #include "model/notes_to_map.h"
+#include "readers/xml_text.h"
 
 namespace {
 
@@ -242,7 +243,7 @@ bool ReadMuseScoreDrumset(std::string_view bytes, const ReadOptions&, DrumMapInp
       LeaveOut(map, drum.voice, "voice " + NumberText(drum.voice) + " is not 0-3");
     else if (voice != 0)
       settings.voice = voice;
-    map.Add({note, std::string(drum.name.text), settings, std::nullopt});
+    AddXmlNote(map, xml, {note, {}, settings, std::nullopt}, drum.name.text);
   }
   if (map.droppedSettings > kWarningsOfAKind)
     map.warnings.push_back("... and " + std::to_string(map.droppedSettings - kWarningsOfAKind) +

@@ -348,7 +348,7 @@ bool ReadNoteTable(std::string_view text, const ReadOptions& options, DrumMapInp
       name += row[c];
     }
     ++rows;
-    if (!name.empty()) map.Add({note, name, {}, std::nullopt});
+    if (!name.empty()) map.AddBuilt({note, {}, {}, std::nullopt}, name);
   }
   map.source.found = std::to_string(rows) + (rows == 1 ? " row" : " rows") + " without a name";
   return true;

@@ -2,6 +2,7 @@
 
 #include "codec/lines.h"
 #include "codec/xml_reader.h"
+#include "readers/xml_text.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ bool ReadPitchList(std::string_view bytes, const ReadOptions&, DrumMapInput& map
     if (xml.Depth() == 1) {
       if (xml.Name() != "Music.PitchNameList")
         return RefuseAfterReading(xml, WrongRootReason(xml.Name(), "Music.PitchNameList"), reason);
-      if (const std::string_view* title = xml.Attribute("title")) map.mapName = std::string(*title);
+      if (const std::string_view* title = xml.Attribute("title")) map.mapName = KeepXmlText(map, xml, *title);
       continue;
     }
     if (xml.Depth() != 2 || xml.Name() != "Music.PitchName") continue;
@@ -50,7 +51,7 @@ bool ReadPitchList(std::string_view bytes, const ReadOptions&, DrumMapInput& map
     const std::string_view* name = xml.Attribute("name");
     const std::optional<std::uint32_t> colour = Colour(xml.Attribute("color"));
     if ((name == nullptr || name->empty()) && !colour) continue;
-    map.Add({note, name != nullptr ? std::string(*name) : std::string(), {}, colour});
+    AddXmlNote(map, xml, {note, {}, {}, colour}, name != nullptr ? *name : std::string_view());
     map.order.push_back(note);
   }
   map.orderStyle = OrderStyle::kListed;

@@ -128,13 +128,13 @@ bool ReadReaperNoteNames(std::string_view text, const ReadOptions&, DrumMapInput
         break;
       case LineKind::kComment:
         ++comments;
-        if (header && map.mapName.empty() && !IsGenericTitle(rest)) map.mapName.assign(rest);
+        if (header && map.mapName.empty() && !IsGenericTitle(rest)) map.mapName = rest;
         break;
       case LineKind::kNote: {
         header = false;
         int note;
         ParseNoteNumber(number, note);
-        if (!rest.empty()) map.Add({note, std::string(rest), {}, std::nullopt});
+        if (!rest.empty()) map.Add({note, rest, {}, std::nullopt});
         if (rest.empty() || IsPlaceholder(std::string(rest))) ++unnamed;
         break;
       }

@@ -350,7 +350,7 @@ class Scanner {
     if (!Substitute(rawValue, line, value, reason)) return false;
     const std::string_view label = TrimBlanks(value);
     if (label.empty()) return true;
-    map_.Add({key, std::string(label), {}, std::nullopt});
+    map_.AddBuilt({key, {}, {}, std::nullopt}, label);
     ++labels_;
     return true;
   }
@@ -458,7 +458,7 @@ bool ReadSfzKeyLabels(std::string_view bytes, const ReadOptions&, DrumMapInput& 
   // opcode ("kick=big").
   map.source.wellFormed = scanner.HeldSfz();
   if (!scanned) return false;
-  map.mapName = Title(bytes);
+  map.mapName = map.Keep(Title(bytes));
   map.warnings = std::move(scanner.warnings).Lines();
   map.source.found = scanner.Found();
   return true;

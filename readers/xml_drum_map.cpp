@@ -5,6 +5,7 @@
 #include "codec/lines.h"
 #include "codec/xml_reader.h"
 #include "model/notes_to_map.h"
+#include "readers/xml_text.h"
 
 namespace {
 
@@ -115,7 +116,7 @@ bool ReadXmlDrumMap(std::string_view bytes, const ReadOptions&, DrumMapInput& ma
         // unset: the MuseScore drumset writes a set one on that note's own
         // line.
         if (item.settings.displayNote == item.note) item.settings.displayNote.reset();
-        map.Add({item.note, std::string(item.name), item.settings, std::nullopt});
+        AddXmlNote(map, xml, {item.note, {}, item.settings, std::nullopt}, item.name);
       }
       continue;
     }
@@ -127,7 +128,8 @@ bool ReadXmlDrumMap(std::string_view bytes, const ReadOptions&, DrumMapInput& ma
       if (name == nullptr) continue;
       if (xml.Name() == "string" && *name == "Name" && !nameSeen) {
         nameSeen = true;
-        if (const std::string_view* value = xml.Attribute("value")) map.mapName = std::string(*value);
+        if (const std::string_view* value = xml.Attribute("value"))
+          map.mapName = KeepXmlText(map, xml, *value);
       } else if (xml.Name() == "list" && *name == "Map") {
         list = List::kMap;
       } else if (xml.Name() == "list" && *name == "Order" && !orderSeen) {
