@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "codec/lines.h"
 #include "codec/utf8_conversion.h"
@@ -11,12 +14,22 @@ namespace {
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
-bool IsNameStart(char c) {
-  const unsigned char u = static_cast<unsigned char>(c);
-  return (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || u == '_' || u == ':' || u >= 0x80;
-}
+// The bytes that may begin a name (1) or go on with it (2).
+struct NameBytes {
+  constexpr NameBytes() : kind{} {
+    for (int u = 0; u < 256; ++u) {
+      const bool start =
+          (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || u == '_' || u == ':' || u >= 0x80;
+      const bool inside = start || (u >= '0' && u <= '9') || u == '-' || u == '.';
+      kind[u] = start ? 3 : inside ? 2 : 0;
+    }
+  }
+  unsigned char kind[256];
+};
+constexpr NameBytes kNameBytes;
 
-bool IsNameChar(char c) { return IsNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.'; }
+bool IsNameStart(char c) { return (kNameBytes.kind[static_cast<unsigned char>(c)] & 1) != 0; }
+bool IsNameChar(char c) { return kNameBytes.kind[static_cast<unsigned char>(c)] != 0; }
 
 // Code points that XML 1.0 allows in a document.
 bool IsXmlChar(std::uint32_t c) {
@@ -68,19 +81,44 @@ bool XmlReader::CheckCharacters() {
   const bool utf8 = kind_ == XmlText::kUtf8;
   const unsigned char* p = reinterpret_cast<const unsigned char*>(bytes_.data());
   const std::size_t n = bytes_.size();
-  constexpr std::uint64_t kHigh = 0x8080808080808080ull, kBlank = 0x2020202020202020ull;
+  constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull, kLow = ~kHigh;
+  // Per byte of a word without high bits: 0x80 where it is `byte` (no
+  // carry crosses a byte: each sum stays below 0x100).
+  const auto equal = [](std::uint64_t word, unsigned char byte) {
+    const std::uint64_t x = word ^ (kOnes * byte);
+    return ~(((x & kLow) + kLow) | x) & kHigh;
+  };
   std::size_t bad = std::string_view::npos;
+  std::size_t invalid = std::string_view::npos;  // where the text stops being UTF-8
   bool high = false;
   for (std::size_t i = 0; i < n && bad == std::string_view::npos;) {
+#if defined(__SSE2__)
+    if (i + 16 <= n) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+      if (_mm_movemask_epi8(v) == 0) {  // no byte above 0x7F: the signed compare holds
+        const __m128i control = _mm_cmplt_epi8(v, _mm_set1_epi8(0x20));
+        const __m128i allowed = _mm_or_si128(
+            _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\t')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\n'))),
+            _mm_cmpeq_epi8(v, _mm_set1_epi8('\r')));
+        if (_mm_movemask_epi8(_mm_andnot_si128(allowed, control)) == 0) {
+          i += 16;
+          continue;
+        }
+      }
+    }
+#endif
     if (i + 8 <= n) {
       std::uint64_t word;
       std::memcpy(&word, p + i, 8);
-      if (((word & kHigh) | ((word - kBlank) & ~word & kHigh)) == 0) {
-        i += 8;
-        continue;
+      if ((word & kHigh) == 0) {
+        const std::uint64_t control = ~((word + kOnes * 0x60) | word) & kHigh;  // bytes below 0x20
+        if ((control & ~(equal(word, '\t') | equal(word, '\n') | equal(word, '\r'))) == 0) {
+          i += 8;
+          continue;
+        }
       }
     }
-    for (const std::size_t end = std::min(n, i + 8); i < end; ++i) {
+    for (const std::size_t end = std::min(n, i + 8); i < end;) {
       const unsigned char c = p[i];
       if (c >= 0x80) {
         high = true;
@@ -88,23 +126,31 @@ bool XmlReader::CheckCharacters() {
           bad = i;
           break;
         }
+        if (invalid == std::string_view::npos) {
+          // A whole character is passed over: its other bytes are neither
+          // control characters nor the start of U+FFFE.
+          const std::size_t length = Utf8CharacterLength(bytes_, i);
+          if (length != 0) {
+            i += length;
+            continue;
+          }
+          invalid = i;
+        }
       } else if (c < 0x20 && c != '\t' && c != '\n' && c != '\r') {
         bad = i;
         break;
       }
+      ++i;
     }
   }
-  const bool valid = !high || IsValidUtf8(bytes_);
+  // A line break is never inside a character, so the line that holds the
+  // first byte that is not UTF-8 is the first line that is not.
+  const bool valid = invalid == std::string_view::npos;
   if (utf8 && !valid) {
-    std::size_t lineStart = 0;
-    for (;;) {
-      const std::size_t lineEnd = std::min(bytes_.find('\n', lineStart), n);
-      if (!IsValidUtf8(bytes_.substr(lineStart, lineEnd - lineStart))) {
-        if (bad < lineEnd) break;
-        reason_ = "XML line " + std::to_string(LineAt(bytes_, lineStart)) + ": not valid UTF-8";
-        return false;
-      }
-      lineStart = lineEnd + 1;
+    const std::size_t lineEnd = std::min(bytes_.find('\n', invalid), n);
+    if (bad == std::string_view::npos || bad >= lineEnd) {
+      reason_ = "XML line " + std::to_string(LineAt(bytes_, invalid)) + ": not valid UTF-8";
+      return false;
     }
   }
   if (bad != std::string_view::npos) {
@@ -283,7 +329,7 @@ bool XmlReader::AttributeValue(Attr& attribute) {
     if (AtEnd()) return Fail("an attribute value is not closed (the file is cut short?)");
     const char c = bytes_[pos_];
     if (c == quote) {
-      Advance();
+      ++pos_;
       if (attribute.scratch == std::string_view::npos)
         attribute.value = bytes_.substr(viewStart, viewEnd - viewStart);
       else  // its view is made once the tag is read and scratch_ no longer moves
@@ -337,27 +383,31 @@ bool XmlReader::StartTag(bool& empty) {
     const bool spaced = !AtEnd() && IsSpace(Peek());
     SkipSpace();
     if (AtEnd()) return Fail("a start tag is not closed (the file is cut short?)");
-    if (LooksAt("/>")) {
-      Advance(2);
+    const char c = bytes_[pos_];
+    if (c == '/' && pos_ + 1 < bytes_.size() && bytes_[pos_ + 1] == '>') {
+      pos_ += 2;
       empty = true;
       break;
     }
-    if (Peek() == '>') {
-      Advance();
+    if (c == '>') {
+      ++pos_;
       empty = false;
       break;
     }
     if (!spaced) return Fail("attributes must be separated by blanks");
-    Attr attribute;
+    // Read in place: a copy of the entry costs more than reading it.
+    Attr& attribute = attributes_.emplace_back();
     if (!Name(attribute.name)) return false;
     SkipSpace();
     if (Peek() != '=') return Fail("an attribute without '='");
-    Advance();
+    ++pos_;
     SkipSpace();
     if (!AttributeValue(attribute)) return false;
-    if (attributes_.size() < kFewAttributes && Attribute(attribute.name) != nullptr)
-      return Fail("the attribute '" + std::string(attribute.name) + "' appears twice");
-    attributes_.push_back(attribute);
+    const std::size_t before = attributes_.size() - 1;
+    if (before < kFewAttributes)
+      for (std::size_t i = 0; i < before; ++i)
+        if (attributes_[i].name == attribute.name)
+          return Fail("the attribute '" + std::string(attribute.name) + "' appears twice");
   }
   if (!NoAttributeTwice()) return false;
   for (Attr& attribute : attributes_)
@@ -378,7 +428,7 @@ XmlReader::Event XmlReader::StartElement() {
   }
   line_ = lineAt_;
   tagStart_ = pos_;
-  Advance();  // '<'
+  ++pos_;  // '<'
   bool empty = false;
   if (!StartTag(empty)) return Error();
   depth_ = depth;
@@ -412,7 +462,10 @@ void XmlReader::AppendText(std::string_view piece) {
 std::string& XmlReader::TextBuffer() {
   if (!textBuffered_) {
     textBuffered_ = true;
-    textBuffer_.assign(text_);
+    if (text_.empty())
+      textBuffer_.clear();
+    else
+      textBuffer_.assign(text_);
   }
   return textBuffer_;
 }
@@ -428,10 +481,16 @@ XmlReader::Event XmlReader::Content() {
       if (!Reference(TextBuffer())) return Error();
       text_ = textBuffer_;
     } else if (c == '\r') {
-      if (pos_ + 1 < bytes_.size() && bytes_[pos_ + 1] == '\n') Advance();
+      // CR LF reads as its LF, a view of the input; a CR alone as an LF.
+      if (pos_ + 1 < bytes_.size() && bytes_[pos_ + 1] == '\n') {
+        AppendText(bytes_.substr(pos_ + 1, 1));
+        pos_ += 2;
+        ++lineAt_;
+        continue;
+      }
       TextBuffer() += '\n';
       text_ = textBuffer_;
-      Advance();
+      ++pos_;
     } else if (c != '<') {
       // The text between child elements is layout: only an element
       // without children keeps its text.
@@ -449,8 +508,8 @@ XmlReader::Event XmlReader::Content() {
       pos_ = end;
     } else if (pos_ + 1 < bytes_.size() && IsNameStart(bytes_[pos_ + 1])) {
       return StartElement();
-    } else if (LooksAt("</")) {
-      Advance(2);
+    } else if (pos_ + 1 < bytes_.size() && bytes_[pos_ + 1] == '/') {
+      pos_ += 2;
       const std::size_t start = pos_;
       while (!AtEnd() && IsNameChar(Peek())) ++pos_;  // a name holds no line break
       const std::string_view name = bytes_.substr(start, pos_ - start);
@@ -468,7 +527,7 @@ XmlReader::Event XmlReader::Content() {
         Fail("an end tag is not closed");
         return Error();
       }
-      Advance();
+      ++pos_;
       name_ = element.name;
       line_ = element.line;
       depth_ = static_cast<int>(open_.size());
