@@ -13,6 +13,7 @@
 #include "model/notes_to_map.h"
 #include "readers/binary_drum_map.h"
 #include "readers/midnam_document.h"
+#include "readers/musescore_drumset.h"
 #include "readers/note_table.h"
 #include "readers/pitch_list.h"
 #include "readers/reaper_note_names.h"
@@ -117,6 +118,141 @@ TEST(XmlReader, ReadsWhatSequencersWrite) {
   ASSERT_EQ(bytes.Next(), XmlReader::kStart);
   EXPECT_EQ(*bytes.Attribute("b"), "caf\xE9");
   EXPECT_TRUE(bytes.Finish(reason)) << reason;
+}
+
+// The events of a document, one token each: <name@line attributes>,
+// </name@line 'text'>, then "." or "!reason".
+std::string Trace(std::string_view bytes, XmlText text) {
+  XmlReader xml(bytes, text);
+  std::string trace;
+  for (;;) {
+    switch (xml.Next()) {
+      case XmlReader::kStart:
+        trace += "<" + std::string(xml.Name()) + "@" + std::to_string(xml.Line());
+        for (const char* name : {"a", "b", "c", "d"})
+          if (const std::string_view* value = xml.Attribute(name))
+            trace += " " + std::string(name) + "=" + std::string(*value);
+        trace += ">";
+        break;
+      case XmlReader::kEnd:
+        trace += "</" + std::string(xml.Name()) + "@" + std::to_string(xml.Line()) + " '" +
+                 std::string(xml.Text()) + "'>";
+        break;
+      case XmlReader::kDone:
+        return trace + ".";
+      case XmlReader::kError:
+        return trace + "!" + xml.Reason();
+    }
+  }
+}
+
+// Text and values are views of the input where they can be and built where
+// a reference, a line break or a comment breaks them: the joins, the lines
+// counted and the text kept are the same either way.
+TEST(XmlReader, EventsGiveWhatTheDocumentHolds) {
+  const std::string longer(100, 'x');
+  const struct {
+    std::string xml;
+    XmlText text;
+    std::string trace;
+  } cases[] = {
+      {"<a b=\"x&amp;y&#x41;\" c=\"p q&lt;\">t&amp;u&#65;v</a>", XmlText::kUtf8,
+       "<a@1 b=x&yA c=p q<></a@1 't&uAv'>."},
+      // The values built share one buffer, which grows while the tag is read.
+      {"<e a=\"&amp;" + longer + "\" b=\"" + longer + "\" c=\"&lt;" + longer + longer + "\" d=\"&gt;\"/>",
+       XmlText::kUtf8, "<e@1 a=&" + longer + " b=" + longer + " c=<" + longer + longer + " d=>></e@1 ''>."},
+      {"<a b='\t1\r\n2\n3\r4 '/>", XmlText::kUtf8, "<a@1 b= 1 2 3 4 ></a@1 ''>."},
+      {"<a>\r\n<b\r\nc='1\r\n2'/>\r\r<c>x\r\ny\rz</c>\r\n</a>", XmlText::kUtf8,
+       "<a@1><b@2 c=1 2></b@2 ''><c@4></c@4 'x\ny\nz'></a@1 '\n'>."},
+      {"<a>x<!--c-->y<?p?>z</a>", XmlText::kUtf8, "<a@1></a@1 'xyz'>."},
+      // After a child only references, line breaks and CDATA are kept.
+      {"<a>x<b>in</b>y&amp;<![CDATA[z]]>\r\nw</a>", XmlText::kUtf8, "<a@1><b@1></b@1 'in'></a@1 '&z\n'>."},
+      {"<a>\n <b/>\n <b>\n  <c/>\n </b>\n</a>\n<!-- end -->\n", XmlText::kUtf8,
+       "<a@1><b@2></b@2 ''><b@3><c@4></c@4 ''></b@3 ''></a@1 ''>."},
+      // An 8-bit document's references are Windows-1252 bytes, a UTF-8
+      // one's UTF-8.
+      {"<a>&#x20AC;&#233;</a>", XmlText::kBytes, "<a@1></a@1 '\x80\xE9'>."},
+      {"<a b=\"wide\" c=\"&#x20AC;\" wide=\"true\"/>", XmlText::kBytes,
+       "<a@1 b=wide c=\xE2\x82\xAC></a@1 ''>."},
+      {"<a>\n&#x100;</a>", XmlText::kBytes,
+       "<a@1>!XML line 2: the character reference &#x100; names a character that the 8-bit file's code page "
+       "(Windows-1252) does not hold"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.xml);
+    EXPECT_EQ(Trace(c.xml, c.text), c.trace);
+  }
+}
+
+// Faults named with their line, and the first of them in the document: a
+// fault of its characters before any other.
+TEST(XmlReader, NamesTheFirstFaultAndItsLine) {
+  std::string many = "<a>";
+  for (std::size_t i = 0; i < kXmlMaxElements; ++i) many += "<b/>";
+  many += "</a>";
+  std::string sorted = "<a";
+  for (char name = 'c'; name <= 'l'; ++name) sorted += std::string("\n ") + name + "=\"1\"";
+  sorted += "\n e=\"2\"\n/>";
+  const struct {
+    std::string xml;
+    const char* reason;
+  } cases[] = {
+      {"<a>\n" + Nested(kXmlMaxDepth), "XML line 2: elements nested deeper than 64"},
+      {many, "XML line 1: more than 200000 elements"},
+      {"<a\n b=\"1\"\n c=\"2\"\n b=\"3\"/>", "XML line 4: the attribute 'b' appears twice"},
+      {sorted, "XML line 13: the attribute 'e' appears twice"},
+      {"<a>\n\n</b>", "XML line 3: '</b>' closes '<a>'"},
+      {"<a>\n<b>\n", "XML line 3: the element 'b' is not closed (the file is cut short?)"},
+      {"<a>\xFF\n\x01</a>", "XML line 1: not valid UTF-8"},
+      {"<a>\x01\xFF</a>", "XML line 1: a control character, which XML does not allow"},
+      {"<a>\xFF\x01</a>", "XML line 1: a control character, which XML does not allow"},
+      {"<a>\n\xC3\n\xEF\xBF\xBF</a>", "XML line 2: not valid UTF-8"},
+      {"\n<a>\xEF\xBF\xBE\xFF</a>", "XML line 2: U+FFFE or U+FFFF, which XML does not allow"},
+      {"<a>&amp</a>\n<b>", "XML line 1: an '&' that starts no reference"},
+      {"<a>caf\xC3\xA9</a>\n\x01", "XML line 2: a control character, which XML does not allow"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.xml.substr(0, 80));
+    XmlReader xml(c.xml, XmlText::kUtf8);
+    std::string reason;
+    EXPECT_FALSE(xml.Finish(reason));
+    EXPECT_EQ(reason, c.reason);
+  }
+}
+
+// A reader refuses what it reads with its own first reason, but a fault of
+// the document anywhere, after that reason's line too, is named first.
+TEST(XmlReader, DocumentFaultsComeBeforeAReadersRefusal) {
+  using Reader = bool (*)(std::string_view, const ReadOptions&, DrumMapInput&, std::string&);
+  const char* const kBrokenEnd = "\n<x>&bad;</x>";
+  const struct {
+    const char* what;
+    Reader reader;
+    std::string head, tail, refusal;
+  } cases[] = {
+      {"drum map, root", ReadXmlDrumMap, "<Map>\n", "</Map>", "the root element is <Map>, not <DrumMap>"},
+      {"drum map, INote", ReadXmlDrumMap,
+       "<DrumMap><list name=\"Map\">\n<item><int name=\"INote\" value=\"200\"/></item>", "</list></DrumMap>",
+       "XML line 2: an item whose INote is not a note number 0-127"},
+      {"pitch list", ReadPitchList, "<Music.PitchNameList>\n<Music.PitchName pitch=\"x\"/>",
+       "</Music.PitchNameList>", "XML line 2: a pitch whose pitch is not a note number 0-127"},
+      {"drumset", ReadMuseScoreDrumset, "<museScore>\n<Drum pitch=\"128\"/>", "</museScore>",
+       "XML line 2: a drum whose pitch is not a note number 0-127"},
+      {"drumset, root", ReadMuseScoreDrumset, "<score>\n", "</score>",
+       "the root element is <score>, not <museScore>"},
+      {"name document", ReadMidiNameDocument,
+       "<MIDINameDocument>\n<NoteNameList Name=\"a\"><Note Number=\"x\" Name=\"n\"/></NoteNameList>",
+       "</MIDINameDocument>", "XML line 2: a note whose Number is not a note number 0-127"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    DrumMapInput map;
+    std::string reason;
+    EXPECT_FALSE(c.reader(c.head + c.tail, ReadOptions(), map, reason));
+    EXPECT_EQ(reason, c.refusal);
+    EXPECT_FALSE(c.reader(c.head + kBrokenEnd + c.tail, ReadOptions(), map, reason));
+    EXPECT_EQ(reason, "XML line 3: the entity '&bad;' is not read");
+  }
 }
 
 // The kind of file comes from its content; the rule between kit text and
