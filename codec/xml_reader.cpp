@@ -250,7 +250,10 @@ bool XmlReader::Misc(bool doctypeAllowed) {
 bool XmlReader::Name(std::string_view& name) {
   if (AtEnd() || !IsNameStart(Peek())) return Fail("a name was expected");
   const std::size_t start = pos_;
-  while (!AtEnd() && IsNameChar(Peek())) ++pos_;  // a name holds no line break
+  const char* const end = bytes_.data() + bytes_.size();
+  const char* c = bytes_.data() + pos_ + 1;
+  while (c < end && IsNameChar(*c)) ++c;  // a name holds no line break
+  pos_ = static_cast<std::size_t>(c - bytes_.data());
   name = bytes_.substr(start, pos_ - start);
   return true;
 }
