@@ -69,13 +69,14 @@ bool DetectInputFormat(std::string_view bytes, std::int32_t octaveOfNote60, cons
       }
     // The parser's own reason where the document is no good XML (a DOCTYPE
     // with declarations, a cut file, a kit whose first pad is "<empty>").
-    XmlElement parsed;
+    XmlReader xml(bytes, XmlText::kBytes);
     std::string parseReason;
-    if (!ParseXml(bytes, XmlText::kBytes, parsed, parseReason))
+    const std::string_view parsedRoot = xml.Next() == XmlReader::kStart ? xml.Name() : std::string_view();
+    if (!xml.Finish(parseReason))
       reason = "taken for XML (it begins with '<'): " + parseReason +
                (ReadsAsKit(bytes) ? "; if it is a kit, give --from kit" : "");
     else
-      reason = "an XML file with the root element <" + parsed.name.substr(0, 40) + ">";
+      reason = "an XML file with the root element <" + std::string(parsedRoot.substr(0, 40)) + ">";
     return false;
   }
   if (const std::size_t nul = bytes.find('\0'); nul != std::string_view::npos) {

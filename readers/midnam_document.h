@@ -14,10 +14,7 @@
 #include <string>
 #include <string_view>
 
-#include "codec/xml_reader.h"
 #include "model/drum_map_input.h"
 
-bool ReadMidiNameDocument(const XmlElement& root, const ReadOptions& options, DrumMapInput& map,
-                          std::string& reason);
 bool ReadMidiNameDocument(std::string_view bytes, const ReadOptions& options, DrumMapInput& map,
                           std::string& reason);

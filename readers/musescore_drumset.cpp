@@ -9,6 +9,7 @@
 #include "codec/musescore_heads.h"
 #include "codec/xml_reader.h"
 #include "model/notes_to_map.h"
+#include "readers/xml_text.h"
 
 namespace {
 
@@ -41,10 +42,19 @@ bool IsWholeNumber(std::string_view text) {
   return true;
 }
 
+// A child of a drum that is read: <name>, <head>, <line> or <voice>, the
+// text inside it (a view of the input, or kept) and its line.
+struct Part {
+  bool given = false;
+  std::string_view element;
+  std::string_view text;
+  int line = 0;
+};
+
 // A number of <line>, <voice> or a numeric <head>. False with a reason
 // naming the line when the text is no whole number; a whole number too
 // large for ParseBoundedInt is `tooLarge`, out of every range.
-bool Number(const XmlElement& element, int& value, bool& tooLarge, std::string& reason) {
+bool Number(const Part& element, int& value, bool& tooLarge, std::string& reason) {
   const std::string_view text = TrimBlanks(element.text);
   tooLarge = false;
   if (ParseBoundedInt(text, -999999999, 999999999, value)) return true;
@@ -52,16 +62,13 @@ bool Number(const XmlElement& element, int& value, bool& tooLarge, std::string& 
     tooLarge = true;
     return true;
   }
-  reason = "XML line " + std::to_string(element.line) + ": <" + element.name + "> \"" + Cut(text, 20) +
-           "\" is not a whole number";
+  reason = "XML line " + std::to_string(element.line) + ": <" + std::string(element.element) + "> \"" +
+           Cut(text, 20) + "\" is not a whole number";
   return false;
 }
 
 struct Drum {
-  const XmlElement* name = nullptr;
-  const XmlElement* head = nullptr;
-  const XmlElement* line = nullptr;
-  const XmlElement* voice = nullptr;
+  Part name, head, line, voice;
 };
 
 // The heads met that have no head symbol, and how many drums have one.
@@ -92,8 +99,7 @@ struct UnknownHeads {
 
 // The drum's head symbol; none for the normal head and for a head without
 // a symbol, which `unknown` then counts.
-bool HeadSymbol(const XmlElement& head, std::optional<int>& symbol, UnknownHeads& unknown,
-                std::string& reason) {
+bool HeadSymbol(const Part& head, std::optional<int>& symbol, UnknownHeads& unknown, std::string& reason) {
   const std::string_view text = TrimBlanks(head.text);
   std::string_view name = text;
   if (!text.empty() && (IsDigit(text[0]) || text[0] == '-')) {
@@ -114,17 +120,17 @@ bool HeadSymbol(const XmlElement& head, std::optional<int>& symbol, UnknownHeads
 }
 
 // A setting out of range is left out with a warning, the first ones in full.
-void LeaveOut(DrumMapInput& map, const XmlElement& element, const std::string& what) {
+void LeaveOut(DrumMapInput& map, const Part& element, const std::string& what) {
   if (++map.droppedSettings <= kWarningsOfAKind)
     map.warnings.push_back("XML line " + std::to_string(element.line) + ": " + what + " and is left out");
 }
 
-std::string NumberText(const XmlElement& element) { return Cut(TrimBlanks(element.text), 20); }
+std::string NumberText(const Part& element) { return Cut(TrimBlanks(element.text), 20); }
 
 // A drum's pitch as MuseScore reads it (Qt's toInt): blanks around it and
 // a leading '+' allowed.
-bool PitchOf(const XmlElement& drum, int& note, std::string& reason) {
-  if (const std::string* text = drum.Attribute("pitch")) {
+bool PitchOf(const XmlReader& drum, int& note, std::string& reason) {
+  if (const std::string_view* text = drum.Attribute("pitch")) {
     std::string_view number = TrimBlanks(*text);
     if (!number.empty() && number[0] == '+') number.remove_prefix(1);
     if (ParseBoundedInt(number, 0, kNoteCount - 1, note)) return true;
@@ -134,7 +140,7 @@ bool PitchOf(const XmlElement& drum, int& note, std::string& reason) {
 
 // A drum's name for a warning, or nothing.
 std::string NameOf(const Drum& drum) {
-  return drum.name == nullptr ? std::string() : Cut(TrimBlanks(drum.name->text), 40);
+  return !drum.name.given ? std::string() : Cut(TrimBlanks(drum.name.text), 40);
 }
 
 }  // namespace
@@ -143,9 +149,8 @@ bool ReadMuseScoreDrumset(std::string_view bytes, const ReadOptions&, DrumMapInp
                           std::string& reason) {
   map = DrumMapInput();
   map.prefix = NotePrefix::kBracketed;
-  XmlElement root;
-  if (!ParseXml(bytes, XmlText::kUtf8, root, reason) || !RootElementIs(root, "museScore", reason))
-    return false;
+  XmlReader xml(bytes, XmlText::kUtf8);
+  XmlViews views(xml);
   UnknownHeads unknownHeads;
   int unnamed = 0;
   // As MuseScore reads a drumset, the last of a kind counts: within a drum,
@@ -154,35 +159,60 @@ bool ReadMuseScoreDrumset(std::string_view bytes, const ReadOptions&, DrumMapInp
   int firstLine[kNoteCount] = {};
   std::vector<int> pitches;  // in the order first met
   std::size_t again = 0;
-  for (const XmlElement& element : root.children) {
-    if (element.name != "Drum") continue;
-    int note;
-    if (!PitchOf(element, note, reason)) return false;
-    Drum& drum = drums[note];
-    const std::string before = NameOf(drum);
-    const bool repeated = firstLine[note] != 0;
-    if (!repeated) {
-      firstLine[note] = element.line;
-      pitches.push_back(note);
+  // The <Drum> being read: its pitch, whether one came before on it and
+  // that one's name.
+  Drum* reading = nullptr;
+  int drumNote = 0;
+  bool repeated = false;
+  std::string before;
+  for (XmlReader::Event event; (event = xml.Next()) != XmlReader::kDone;) {
+    if (event == XmlReader::kError) {
+      reason = xml.Reason();
+      return false;
     }
-    for (const XmlElement& child : element.children) {
-      if (child.name == "name")
-        drum.name = &child;
-      else if (child.name == "head")
-        drum.head = &child;
-      else if (child.name == "line")
-        drum.line = &child;
-      else if (child.name == "voice")
-        drum.voice = &child;
+    const int depth = xml.Depth();
+    if (event == XmlReader::kStart) {
+      if (depth == 1 && xml.Name() != "museScore")
+        return RefuseAfterReading(xml, WrongRootReason(xml.Name(), "museScore"), reason);
+      if (depth != 2 || xml.Name() != "Drum") continue;
+      std::string refusal;
+      if (!PitchOf(xml, drumNote, refusal)) return RefuseAfterReading(xml, std::move(refusal), reason);
+      reading = &drums[drumNote];
+      repeated = firstLine[drumNote] != 0;
+      if (!repeated) {
+        firstLine[drumNote] = xml.Line();
+        pitches.push_back(drumNote);
+      } else {
+        before = NameOf(*reading);
+      }
+      continue;
     }
-    if (repeated && ++again <= kWarningsOfAKind) {
-      const std::string after = NameOf(drum);
-      map.warnings.push_back("XML line " + std::to_string(element.line) + ": pitch " + std::to_string(note) +
-                             " has a drum already (XML line " + std::to_string(firstLine[note]) +
-                             "); as in MuseScore, what this one gives replaces it" +
-                             (after == before  ? std::string()
-                              : before.empty() ? " (named \"" + after + "\")"
-                                               : " (\"" + after + "\" for \"" + before + "\")"));
+    if (reading == nullptr) continue;
+    if (depth == 3) {
+      const std::string_view name = xml.Name();
+      Part* part = name == "name"    ? &reading->name
+                   : name == "head"  ? &reading->head
+                   : name == "line"  ? &reading->line
+                   : name == "voice" ? &reading->voice
+                                     : nullptr;
+      if (part != nullptr) {
+        part->given = true;
+        part->element = name;
+        part->text = views.Keep(xml.Text());
+        part->line = xml.Line();
+      }
+    } else if (depth == 2) {
+      if (repeated && ++again <= kWarningsOfAKind) {
+        const std::string after = NameOf(*reading);
+        map.warnings.push_back("XML line " + std::to_string(xml.Line()) + ": pitch " +
+                               std::to_string(drumNote) + " has a drum already (XML line " +
+                               std::to_string(firstLine[drumNote]) +
+                               "); as in MuseScore, what this one gives replaces it" +
+                               (after == before  ? std::string()
+                                : before.empty() ? " (named \"" + after + "\")"
+                                                 : " (\"" + after + "\" for \"" + before + "\")"));
+      }
+      reading = nullptr;
     }
   }
   if (again > kWarningsOfAKind)
@@ -191,30 +221,29 @@ bool ReadMuseScoreDrumset(std::string_view bytes, const ReadOptions&, DrumMapInp
   for (const int note : pitches) {
     const Drum& drum = drums[note];
     // A drum without a name is none to MuseScore, whatever else it holds.
-    if (drum.name == nullptr || TrimBlanks(drum.name->text).empty()) {
+    if (!drum.name.given || TrimBlanks(drum.name.text).empty()) {
       ++unnamed;
       continue;
     }
     int line = kMuseScoreDefaultLine, voice = 0;
     bool lineTooLarge = false, voiceTooLarge = false;
-    if (drum.line != nullptr && !Number(*drum.line, line, lineTooLarge, reason)) return false;
-    if (drum.voice != nullptr && !Number(*drum.voice, voice, voiceTooLarge, reason)) return false;
+    if (drum.line.given && !Number(drum.line, line, lineTooLarge, reason)) return false;
+    if (drum.voice.given && !Number(drum.voice, voice, voiceTooLarge, reason)) return false;
 
     NoteSettings settings;
-    if (drum.head != nullptr && !HeadSymbol(*drum.head, settings.headSymbol, unknownHeads, reason))
-      return false;
+    if (drum.head.given && !HeadSymbol(drum.head, settings.headSymbol, unknownHeads, reason)) return false;
     if (lineTooLarge || line != kMuseScoreDefaultLine) {
       const std::optional<int> display = lineTooLarge ? std::nullopt : NoteOnMuseScoreLine(line);
       if (display)
         settings.displayNote = display;
       else
-        LeaveOut(map, *drum.line, "line " + NumberText(*drum.line) + " holds no note 0-127");
+        LeaveOut(map, drum.line, "line " + NumberText(drum.line) + " holds no note 0-127");
     }
     if (voiceTooLarge || voice < 0 || voice > 3)
-      LeaveOut(map, *drum.voice, "voice " + NumberText(*drum.voice) + " is not 0-3");
+      LeaveOut(map, drum.voice, "voice " + NumberText(drum.voice) + " is not 0-3");
     else if (voice != 0)
       settings.voice = voice;
-    map.AddBuilt({note, {}, settings, std::nullopt}, drum.name->text);
+    AddXmlNote(map, xml, {note, {}, settings, std::nullopt}, drum.name.text);
   }
   if (map.droppedSettings > kWarningsOfAKind)
     map.warnings.push_back("... and " + std::to_string(map.droppedSettings - kWarningsOfAKind) +

@@ -1,11 +1,13 @@
 #include "readers/pitch_list.h"
 
 #include "codec/lines.h"
+#include "codec/xml_reader.h"
+#include "readers/xml_text.h"
 
 namespace {
 
 // "FF51D361", "#51D361": the colour, or none for anything else.
-std::optional<std::uint32_t> Colour(const std::string* text) {
+std::optional<std::uint32_t> Colour(const std::string_view* text) {
   if (text == nullptr) return std::nullopt;
   std::string_view digits = TrimBlanks(*text);
   if (!digits.empty() && digits[0] == '#') digits.remove_prefix(1);
@@ -25,26 +27,33 @@ std::optional<std::uint32_t> Colour(const std::string* text) {
 
 }  // namespace
 
-bool ReadPitchList(const XmlElement& root, DrumMapInput& map, std::string& reason) {
+bool ReadPitchList(std::string_view bytes, const ReadOptions&, DrumMapInput& map, std::string& reason) {
   map = DrumMapInput();
   map.prefix = NotePrefix::kBracketed;
-  if (!RootElementIs(root, "Music.PitchNameList", reason)) return false;
-  if (const std::string* title = root.Attribute("title")) map.mapName = map.Keep(*title);
-  for (const XmlElement& pitch : root.children) {
-    if (pitch.name != "Music.PitchName") continue;
+  XmlReader xml(bytes, XmlText::kUtf8);
+  for (XmlReader::Event event; (event = xml.Next()) != XmlReader::kDone;) {
+    if (event == XmlReader::kError) {
+      reason = xml.Reason();
+      return false;
+    }
+    if (event != XmlReader::kStart) continue;
+    if (xml.Depth() == 1) {
+      if (xml.Name() != "Music.PitchNameList")
+        return RefuseAfterReading(xml, WrongRootReason(xml.Name(), "Music.PitchNameList"), reason);
+      if (const std::string_view* title = xml.Attribute("title")) map.mapName = KeepXmlText(map, xml, *title);
+      continue;
+    }
+    if (xml.Depth() != 2 || xml.Name() != "Music.PitchName") continue;
     int note;
-    if (!NoteNumberAttribute(pitch, "pitch", "a pitch", note, reason)) return false;
-    const std::string* name = pitch.Attribute("name");
-    const std::optional<std::uint32_t> colour = Colour(pitch.Attribute("color"));
+    std::string refusal;
+    if (!NoteNumberAttribute(xml, "pitch", "a pitch", note, refusal))
+      return RefuseAfterReading(xml, std::move(refusal), reason);
+    const std::string_view* name = xml.Attribute("name");
+    const std::optional<std::uint32_t> colour = Colour(xml.Attribute("color"));
     if ((name == nullptr || name->empty()) && !colour) continue;
-    map.AddBuilt({note, {}, {}, colour}, name != nullptr ? std::string_view(*name) : std::string_view());
+    AddXmlNote(map, xml, {note, {}, {}, colour}, name != nullptr ? *name : std::string_view());
     map.order.push_back(note);
   }
   map.orderStyle = OrderStyle::kListed;
   return true;
-}
-
-bool ReadPitchList(std::string_view bytes, const ReadOptions&, DrumMapInput& map, std::string& reason) {
-  XmlElement root;
-  return ParseXml(bytes, XmlText::kUtf8, root, reason) && ReadPitchList(root, map, reason);
 }

@@ -9,9 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "codec/xml_reader.h"
 #include "model/drum_map_input.h"
 
-bool ReadPitchList(const XmlElement& root, DrumMapInput& map, std::string& reason);
 bool ReadPitchList(std::string_view bytes, const ReadOptions& options, DrumMapInput& map,
                    std::string& reason);

@@ -1,30 +1,17 @@
 #include "readers/xml_drum_map.h"
 
+#include <vector>
+
 #include "codec/lines.h"
+#include "codec/xml_reader.h"
 #include "model/notes_to_map.h"
+#include "readers/xml_text.h"
 
 namespace {
 
-// The child <KIND name="NAME" value="..."/>'s value, or null.
-const std::string* Value(const XmlElement& parent, const char* kind, const char* name) {
-  for (const XmlElement& child : parent.children) {
-    const std::string* childName = child.Attribute("name");
-    if (child.name == kind && childName != nullptr && *childName == name) return child.Attribute("value");
-  }
-  return nullptr;
-}
-
-const XmlElement* List(const XmlElement& root, const char* name) {
-  for (const XmlElement& list : root.children) {
-    const std::string* listName = list.Attribute("name");
-    if (list.name == "list" && listName != nullptr && *listName == name) return &list;
-  }
-  return nullptr;
-}
-
-// The settings of an item, found in one pass over its children: each is
-// kept when the file gives it within its range; a value out of range is
-// left out with a warning, so the writer's default stands in.
+// The settings of an item: each is kept when the file gives it within its
+// range; a value out of range is left out with a warning, so the writer's
+// default stands in.
 struct SettingField {
   const char* name;
   int low, high;
@@ -40,97 +27,141 @@ const SettingField kSettings[] = {
     {"Voice", -1000000, 1000000, &NoteSettings::voice},
 };
 
-// The item's INote and Name, and its settings.
+// An item of the map as its children are read: the last INote and Name
+// given count.
 struct Item {
-  const std::string* number = nullptr;
-  const std::string* name = nullptr;
+  int line = 0;
+  bool numbered = false;  // the last INote is a note number
+  int note = 0;
+  std::string_view name;  // a view of the input, or of nameBuffer
+  std::string nameBuffer;
   NoteSettings settings;
 };
 
-Item ReadItem(const XmlElement& item, DrumMapInput& map) {
-  Item read;
-  for (const XmlElement& child : item.children) {
-    const std::string* childName = child.Attribute("name");
-    if (childName == nullptr) continue;
-    if (child.name == "string") {
-      if (*childName == "Name") read.name = child.Attribute("value");
-      continue;
+// One child of an item: <int name="INote" value="36"/>, <string
+// name="Name" value="..."/>, a setting; the rest is not kept.
+void ReadItemChild(const XmlReader& xml, Item& item, DrumMapInput& map) {
+  const std::string_view* childName = xml.Attribute("name");
+  if (childName == nullptr) return;
+  if (xml.Name() == "string") {
+    if (*childName != "Name") return;
+    const std::string_view* value = xml.Attribute("value");
+    if (value == nullptr || xml.InInput(*value)) {
+      item.name = value != nullptr ? *value : std::string_view();
+    } else {
+      item.nameBuffer.assign(*value);
+      item.name = item.nameBuffer;
     }
-    if (child.name != "int") continue;
-    if (*childName == "INote") {
-      read.number = child.Attribute("value");
-      continue;
-    }
-    for (const SettingField& setting : kSettings) {
-      if (*childName != setting.name) continue;
-      const std::string* text = child.Attribute("value");
-      int value;
-      if (text == nullptr) break;
-      if (!ParseBoundedInt(*text, setting.low, setting.high, value)) {
-        if (++map.droppedSettings <= kWarningsOfAKind)
-          map.warnings.push_back("XML line " + std::to_string(child.line) + ": " + setting.name + " " +
-                                 std::string(TrimBlanks(*text)).substr(0, 20) + " is not " +
-                                 std::to_string(setting.low) + "-" + std::to_string(setting.high) +
-                                 " and is left out");
-      } else if (setting.field == nullptr) {
-        read.settings.mute = value != 0;
-      } else {
-        read.settings.*setting.field = value;
-      }
-      break;
-    }
+    return;
   }
-  return read;
+  if (xml.Name() != "int") return;
+  if (*childName == "INote") {
+    const std::string_view* value = xml.Attribute("value");
+    item.numbered = value != nullptr && ParseNoteNumber(TrimBlanks(*value), item.note);
+    return;
+  }
+  for (const SettingField& setting : kSettings) {
+    if (*childName != setting.name) continue;
+    const std::string_view* text = xml.Attribute("value");
+    int value;
+    if (text == nullptr) break;
+    if (!ParseBoundedInt(*text, setting.low, setting.high, value)) {
+      if (++map.droppedSettings <= kWarningsOfAKind)
+        map.warnings.push_back("XML line " + std::to_string(xml.Line()) + ": " + setting.name + " " +
+                               std::string(TrimBlanks(*text)).substr(0, 20) + " is not " +
+                               std::to_string(setting.low) + "-" + std::to_string(setting.high) +
+                               " and is left out");
+    } else if (setting.field == nullptr) {
+      item.settings.mute = value != 0;
+    } else {
+      item.settings.*setting.field = value;
+    }
+    break;
+  }
 }
 
 }  // namespace
 
-bool ReadXmlDrumMap(const XmlElement& root, DrumMapInput& map, std::string& reason) {
+bool ReadXmlDrumMap(std::string_view bytes, const ReadOptions&, DrumMapInput& map, std::string& reason) {
   map = DrumMapInput();
   map.prefix = NotePrefix::kBracketed;
-  if (!RootElementIs(root, "DrumMap", reason)) return false;
-  if (const std::string* name = Value(root, "string", "Name")) map.mapName = map.Keep(*name);
-  for (const XmlElement& list : root.children) {
-    const std::string* listName = list.Attribute("name");
-    if (list.name != "list" || listName == nullptr || *listName != "Map") continue;
-    for (const XmlElement& item : list.children) {
-      if (item.name != "item") continue;
-      const Item read = ReadItem(item, map);
-      int note;
-      if (read.number == nullptr || !ParseNoteNumber(TrimBlanks(*read.number), note)) {
-        reason = "XML line " + std::to_string(item.line) + ": an item whose INote is not a note number 0-127";
-        return false;
+  XmlReader xml(bytes, XmlText::kBytes);
+  // Below <DrumMap>: the first <string name="Name">, each <list
+  // name="Map"> and the first <list name="Order">, whose notes and warning
+  // are kept aside: the map's warnings come first, whatever the order of
+  // the lists.
+  enum class List { kOther, kMap, kOrder } list = List::kOther;
+  bool nameSeen = false, orderSeen = false, orderBroken = false;
+  std::vector<int> order;
+  std::string orderWarning;
+  Item item;
+  bool inItem = false;
+  for (XmlReader::Event event; (event = xml.Next()) != XmlReader::kDone;) {
+    if (event == XmlReader::kError) {
+      reason = xml.Reason();
+      return false;
+    }
+    const int depth = xml.Depth();
+    if (event == XmlReader::kEnd) {
+      if (depth == 2) {
+        list = List::kOther;
+      } else if (depth == 3 && inItem) {
+        inItem = false;
+        if (!item.numbered)
+          return RefuseAfterReading(
+              xml,
+              "XML line " + std::to_string(item.line) + ": an item whose INote is not a note number 0-127",
+              reason);
+        // A display note equal to the note is the map's default, as if
+        // unset: the MuseScore drumset writes a set one on that note's own
+        // line.
+        if (item.settings.displayNote == item.note) item.settings.displayNote.reset();
+        AddXmlNote(map, xml, {item.note, {}, item.settings, std::nullopt}, item.name);
       }
-      // A display note equal to the note is the map's default, as if unset:
-      // the MuseScore drumset writes a set one on that note's own line.
-      NoteSettings settings = read.settings;
-      if (settings.displayNote == note) settings.displayNote.reset();
-      map.AddBuilt({note, {}, settings, std::nullopt},
-                   read.name != nullptr ? std::string_view(*read.name) : std::string_view());
+      continue;
+    }
+    if (depth == 1) {
+      if (xml.Name() != "DrumMap")
+        return RefuseAfterReading(xml, WrongRootReason(xml.Name(), "DrumMap"), reason);
+    } else if (depth == 2) {
+      const std::string_view* name = xml.Attribute("name");
+      if (name == nullptr) continue;
+      if (xml.Name() == "string" && *name == "Name" && !nameSeen) {
+        nameSeen = true;
+        if (const std::string_view* value = xml.Attribute("value"))
+          map.mapName = KeepXmlText(map, xml, *value);
+      } else if (xml.Name() == "list" && *name == "Map") {
+        list = List::kMap;
+      } else if (xml.Name() == "list" && *name == "Order" && !orderSeen) {
+        orderSeen = true;
+        list = List::kOrder;
+      }
+    } else if (depth == 3 && list == List::kMap && xml.Name() == "item") {
+      item.line = xml.Line();
+      item.numbered = false;
+      item.name = std::string_view();
+      item.settings = NoteSettings();
+      inItem = true;
+    } else if (depth == 3 && list == List::kOrder && xml.Name() == "item" && !orderBroken) {
+      int note;
+      const std::string_view* value = xml.Attribute("value");
+      if (value == nullptr || !ParseNoteNumber(TrimBlanks(*value), note)) {
+        orderWarning = "XML line " + std::to_string(xml.Line()) +
+                       ": the Order list names a note that is not 0-127; the order is not kept";
+        order.clear();
+        orderBroken = true;
+      } else {
+        order.push_back(note);
+      }
+    } else if (depth == 4 && inItem) {
+      ReadItemChild(xml, item, map);
     }
   }
   if (map.droppedSettings > kWarningsOfAKind)
     map.warnings.push_back("... and " + std::to_string(map.droppedSettings - kWarningsOfAKind) +
                            " more settings out of range");
-  if (const XmlElement* order = List(root, "Order")) {
-    for (const XmlElement& item : order->children) {
-      int note;
-      const std::string* value = item.Attribute("value");
-      if (item.name != "item") continue;
-      if (value == nullptr || !ParseNoteNumber(TrimBlanks(*value), note)) {
-        map.warnings.push_back("XML line " + std::to_string(item.line) +
-                               ": the Order list names a note that is not 0-127; the order is not kept");
-        map.order.clear();
-        break;
-      }
-      map.order.push_back(note);
-    }
-    if (!map.order.empty()) map.orderStyle = OrderStyle::kXml;
-  }
+  if (!orderWarning.empty()) map.warnings.push_back(std::move(orderWarning));
+  map.order = std::move(order);
+  if (!map.order.empty()) map.orderStyle = OrderStyle::kXml;
   return true;
-}
-
-bool ReadXmlDrumMap(std::string_view bytes, const ReadOptions&, DrumMapInput& map, std::string& reason) {
-  XmlElement root;
-  return ParseXml(bytes, XmlText::kBytes, root, reason) && ReadXmlDrumMap(root, map, reason);
 }

@@ -15,6 +15,7 @@
 #include "model/notes_to_map.h"
 #include "readers/binary_drum_map.h"
 #include "readers/midnam_document.h"
+#include "readers/musescore_drumset.h"
 #include "readers/note_table.h"
 #include "readers/pitch_list.h"
 #include "readers/reaper_note_names.h"
@@ -77,9 +78,9 @@ TEST(XmlReader, RefusesWhatItDoesNotRead) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.xml);
-    XmlElement root;
+    XmlReader xml(c.xml, XmlText::kUtf8);
     std::string reason;
-    EXPECT_FALSE(ParseXml(c.xml, XmlText::kUtf8, root, reason));
+    EXPECT_FALSE(xml.Finish(reason));
     EXPECT_NE(reason.find(c.reason), std::string::npos) << reason;
     EXPECT_EQ(reason.find('\n'), std::string::npos);
   }
@@ -94,20 +95,166 @@ TEST(XmlReader, ReadsWhatSequencersWrite) {
       "  <?pi data?>\r\n"
       "  <m>caf\xC3\xA9 &lt;&gt;<![CDATA[<raw>]]></m>\r\n"
       "</r>\r\n";
-  XmlElement root;
-  std::string reason;
-  ASSERT_TRUE(ParseXml(xml, XmlText::kUtf8, root, reason)) << reason;
-  EXPECT_EQ(root.name, "r");
-  EXPECT_EQ(*root.Attribute("a"), "single & \"double\"");
-  EXPECT_EQ(*root.Attribute("b"), "tab\tlf\nA");
-  EXPECT_EQ(*root.Attribute("c"), "line break");
-  ASSERT_NE(root.Child("m"), nullptr);
-  EXPECT_EQ(root.Child("m")->text, "caf\xC3\xA9 <><raw>");
-  EXPECT_EQ(root.Child("m")->line, 7);
+  XmlReader reader(xml, XmlText::kUtf8);
+  ASSERT_EQ(reader.Next(), XmlReader::kStart) << reader.Reason();
+  EXPECT_EQ(reader.Name(), "r");
+  EXPECT_EQ(reader.AttributeCount(), 3u);
+  EXPECT_EQ(*reader.Attribute("a"), "single & \"double\"");
+  EXPECT_EQ(*reader.Attribute("b"), "tab\tlf\nA");
+  EXPECT_EQ(*reader.Attribute("c"), "line break");
+  ASSERT_EQ(reader.Next(), XmlReader::kStart);
+  EXPECT_EQ(reader.Name(), "m");
+  EXPECT_EQ(reader.Line(), 7);
+  ASSERT_EQ(reader.Next(), XmlReader::kEnd);
+  EXPECT_EQ(reader.Text(), "caf\xC3\xA9 <><raw>");
+  EXPECT_EQ(reader.Line(), 7);
+  ASSERT_EQ(reader.Next(), XmlReader::kEnd);
+  EXPECT_EQ(reader.Name(), "r");
+  EXPECT_EQ(reader.Next(), XmlReader::kDone);
   // The deepest nesting allowed, and 8-bit text where bytes are wanted.
-  EXPECT_TRUE(ParseXml(Nested(kXmlMaxDepth), XmlText::kUtf8, root, reason)) << reason;
-  EXPECT_TRUE(ParseXml("<a b=\"caf\xE9\"/>", XmlText::kBytes, root, reason)) << reason;
-  EXPECT_EQ(*root.Attribute("b"), "caf\xE9");
+  std::string reason;
+  const std::string nested = Nested(kXmlMaxDepth);
+  XmlReader deepest(nested, XmlText::kUtf8);
+  EXPECT_TRUE(deepest.Finish(reason)) << reason;
+  XmlReader bytes("<a b=\"caf\xE9\"/>", XmlText::kBytes);
+  ASSERT_EQ(bytes.Next(), XmlReader::kStart);
+  EXPECT_EQ(*bytes.Attribute("b"), "caf\xE9");
+  EXPECT_TRUE(bytes.Finish(reason)) << reason;
+}
+
+// The events of a document, one token each: <name@line attributes>,
+// </name@line 'text'>, then "." or "!reason".
+std::string Trace(std::string_view bytes, XmlText text) {
+  XmlReader xml(bytes, text);
+  std::string trace;
+  for (;;) {
+    switch (xml.Next()) {
+      case XmlReader::kStart:
+        trace += "<" + std::string(xml.Name()) + "@" + std::to_string(xml.Line());
+        for (const char* name : {"a", "b", "c", "d"})
+          if (const std::string_view* value = xml.Attribute(name))
+            trace += " " + std::string(name) + "=" + std::string(*value);
+        trace += ">";
+        break;
+      case XmlReader::kEnd:
+        trace += "</" + std::string(xml.Name()) + "@" + std::to_string(xml.Line()) + " '" +
+                 std::string(xml.Text()) + "'>";
+        break;
+      case XmlReader::kDone:
+        return trace + ".";
+      case XmlReader::kError:
+        return trace + "!" + xml.Reason();
+    }
+  }
+}
+
+// Text and values are views of the input where they can be and built where
+// a reference, a line break or a comment breaks them: the joins, the lines
+// counted and the text kept are the same either way.
+TEST(XmlReader, EventsGiveWhatTheDocumentHolds) {
+  const std::string longer(100, 'x');
+  const struct {
+    std::string xml;
+    XmlText text;
+    std::string trace;
+  } cases[] = {
+      {"<a b=\"x&amp;y&#x41;\" c=\"p q&lt;\">t&amp;u&#65;v</a>", XmlText::kUtf8,
+       "<a@1 b=x&yA c=p q<></a@1 't&uAv'>."},
+      // The values built share one buffer, which grows while the tag is read.
+      {"<e a=\"&amp;" + longer + "\" b=\"" + longer + "\" c=\"&lt;" + longer + longer + "\" d=\"&gt;\"/>",
+       XmlText::kUtf8, "<e@1 a=&" + longer + " b=" + longer + " c=<" + longer + longer + " d=>></e@1 ''>."},
+      {"<a b='\t1\r\n2\n3\r4 '/>", XmlText::kUtf8, "<a@1 b= 1 2 3 4 ></a@1 ''>."},
+      {"<a>\r\n<b\r\nc='1\r\n2'/>\r\r<c>x\r\ny\rz</c>\r\n</a>", XmlText::kUtf8,
+       "<a@1><b@2 c=1 2></b@2 ''><c@4></c@4 'x\ny\nz'></a@1 '\n'>."},
+      {"<a>x<!--c-->y<?p?>z</a>", XmlText::kUtf8, "<a@1></a@1 'xyz'>."},
+      // After a child only references, line breaks and CDATA are kept.
+      {"<a>x<b>in</b>y&amp;<![CDATA[z]]>\r\nw</a>", XmlText::kUtf8, "<a@1><b@1></b@1 'in'></a@1 '&z\n'>."},
+      {"<a>\n <b/>\n <b>\n  <c/>\n </b>\n</a>\n<!-- end -->\n", XmlText::kUtf8,
+       "<a@1><b@2></b@2 ''><b@3><c@4></c@4 ''></b@3 ''></a@1 ''>."},
+      // An 8-bit document's references are Windows-1252 bytes, a UTF-8
+      // one's UTF-8.
+      {"<a>&#x20AC;&#233;</a>", XmlText::kBytes, "<a@1></a@1 '\x80\xE9'>."},
+      {"<a b=\"wide\" c=\"&#x20AC;\" wide=\"true\"/>", XmlText::kBytes,
+       "<a@1 b=wide c=\xE2\x82\xAC></a@1 ''>."},
+      {"<a>\n&#x100;</a>", XmlText::kBytes,
+       "<a@1>!XML line 2: the character reference &#x100; names a character that the 8-bit file's code page "
+       "(Windows-1252) does not hold"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.xml);
+    EXPECT_EQ(Trace(c.xml, c.text), c.trace);
+  }
+}
+
+// Faults named with their line, and the first of them in the document: a
+// fault of its characters before any other.
+TEST(XmlReader, NamesTheFirstFaultAndItsLine) {
+  std::string many = "<a>";
+  for (std::size_t i = 0; i < kXmlMaxElements; ++i) many += "<b/>";
+  many += "</a>";
+  std::string sorted = "<a";
+  for (char name = 'c'; name <= 'l'; ++name) sorted += std::string("\n ") + name + "=\"1\"";
+  sorted += "\n e=\"2\"\n/>";
+  const struct {
+    std::string xml;
+    const char* reason;
+  } cases[] = {
+      {"<a>\n" + Nested(kXmlMaxDepth), "XML line 2: elements nested deeper than 64"},
+      {many, "XML line 1: more than 200000 elements"},
+      {"<a\n b=\"1\"\n c=\"2\"\n b=\"3\"/>", "XML line 4: the attribute 'b' appears twice"},
+      {sorted, "XML line 13: the attribute 'e' appears twice"},
+      {"<a>\n\n</b>", "XML line 3: '</b>' closes '<a>'"},
+      {"<a>\n<b>\n", "XML line 3: the element 'b' is not closed (the file is cut short?)"},
+      {"<a>\xFF\n\x01</a>", "XML line 1: not valid UTF-8"},
+      {"<a>\x01\xFF</a>", "XML line 1: a control character, which XML does not allow"},
+      {"<a>\xFF\x01</a>", "XML line 1: a control character, which XML does not allow"},
+      {"<a>\n\xC3\n\xEF\xBF\xBF</a>", "XML line 2: not valid UTF-8"},
+      {"\n<a>\xEF\xBF\xBE\xFF</a>", "XML line 2: U+FFFE or U+FFFF, which XML does not allow"},
+      {"<a>&amp</a>\n<b>", "XML line 1: an '&' that starts no reference"},
+      {"<a>caf\xC3\xA9</a>\n\x01", "XML line 2: a control character, which XML does not allow"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.xml.substr(0, 80));
+    XmlReader xml(c.xml, XmlText::kUtf8);
+    std::string reason;
+    EXPECT_FALSE(xml.Finish(reason));
+    EXPECT_EQ(reason, c.reason);
+  }
+}
+
+// A reader refuses what it reads with its own first reason, but a fault of
+// the document anywhere, after that reason's line too, is named first.
+TEST(XmlReader, DocumentFaultsComeBeforeAReadersRefusal) {
+  using Reader = bool (*)(std::string_view, const ReadOptions&, DrumMapInput&, std::string&);
+  const char* const kBrokenEnd = "\n<x>&bad;</x>";
+  const struct {
+    const char* what;
+    Reader reader;
+    std::string head, tail, refusal;
+  } cases[] = {
+      {"drum map, root", ReadXmlDrumMap, "<Map>\n", "</Map>", "the root element is <Map>, not <DrumMap>"},
+      {"drum map, INote", ReadXmlDrumMap,
+       "<DrumMap><list name=\"Map\">\n<item><int name=\"INote\" value=\"200\"/></item>", "</list></DrumMap>",
+       "XML line 2: an item whose INote is not a note number 0-127"},
+      {"pitch list", ReadPitchList, "<Music.PitchNameList>\n<Music.PitchName pitch=\"x\"/>",
+       "</Music.PitchNameList>", "XML line 2: a pitch whose pitch is not a note number 0-127"},
+      {"drumset", ReadMuseScoreDrumset, "<museScore>\n<Drum pitch=\"128\"/>", "</museScore>",
+       "XML line 2: a drum whose pitch is not a note number 0-127"},
+      {"drumset, root", ReadMuseScoreDrumset, "<score>\n", "</score>",
+       "the root element is <score>, not <museScore>"},
+      {"name document", ReadMidiNameDocument,
+       "<MIDINameDocument>\n<NoteNameList Name=\"a\"><Note Number=\"x\" Name=\"n\"/></NoteNameList>",
+       "</MIDINameDocument>", "XML line 2: a note whose Number is not a note number 0-127"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    DrumMapInput map;
+    std::string reason;
+    EXPECT_FALSE(c.reader(c.head + c.tail, ReadOptions(), map, reason));
+    EXPECT_EQ(reason, c.refusal);
+    EXPECT_FALSE(c.reader(c.head + kBrokenEnd + c.tail, ReadOptions(), map, reason));
+    EXPECT_EQ(reason, "XML line 3: the entity '&bad;' is not read");
+  }
 }
 
 // The kind of file comes from its content; the rule between kit text and
@@ -271,18 +418,15 @@ TEST(PitchListReader, ReadsSavedFiles) {
       "\t<Music.PitchName pitch=\"38\" name=\"Caf\xC3\xA9\"/>\r\n"
       "\t<Music.PitchName pitch=\"40\" name=\"\"/>\r\n"
       "</Music.PitchNameList>\r\n";
-  XmlElement root;
   DrumMapInput map;
   std::string reason;
-  ASSERT_TRUE(ParseXml(text, XmlText::kUtf8, root, reason)) << reason;
-  ASSERT_TRUE(ReadPitchList(root, map, reason)) << reason;
+  ASSERT_TRUE(ReadPitchList(text, ReadOptions(), map, reason)) << reason;
   EXPECT_EQ(map.mapName, "Studio Kit");
   EXPECT_EQ(NotesOf(map), (Notes{{36, "Kick & Sub"}, {38, "Caf\xC3\xA9"}}));
 
-  ASSERT_TRUE(
-      ParseXml("<Music.PitchNameList><Music.PitchName pitch=\"200\" name=\"x\"/></Music.PitchNameList>",
-               XmlText::kUtf8, root, reason));
-  EXPECT_FALSE(ReadPitchList(root, map, reason));
+  EXPECT_FALSE(
+      ReadPitchList("<Music.PitchNameList><Music.PitchName pitch=\"200\" name=\"x\"/></Music.PitchNameList>",
+                    ReadOptions(), map, reason));
   EXPECT_NE(reason.find("0-127"), std::string::npos) << reason;
 }
 
@@ -326,22 +470,20 @@ TEST(MidiNameDocumentReader, ReadsTheModelAsked) {
       {"Drums B", "Drums B", {{36, "Kick"}, {38, "Snare"}}},
       {"Drums A", "Drums A", {{36, "Kick"}, {38, "Snare"}}},
   };
-  XmlElement root;
   std::string reason;
-  ASSERT_TRUE(ParseXml(kTwoModels, XmlText::kUtf8, root, reason)) << reason;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.model);
     ReadOptions options;
     options.model = c.model;
     DrumMapInput map;
-    ASSERT_TRUE(ReadMidiNameDocument(root, options, map, reason)) << reason;
+    ASSERT_TRUE(ReadMidiNameDocument(kTwoModels, options, map, reason)) << reason;
     EXPECT_EQ(map.mapName, c.mapName);
     EXPECT_EQ(NotesOf(map), c.notes);
   }
   ReadOptions missing;
   missing.model = "Piano";
   DrumMapInput map;
-  EXPECT_FALSE(ReadMidiNameDocument(root, missing, map, reason));
+  EXPECT_FALSE(ReadMidiNameDocument(kTwoModels, missing, map, reason));
   EXPECT_EQ(reason, "no model 'Piano' in the document (models: Synth, Drums A, Drums B)");
 }
 
@@ -360,18 +502,15 @@ TEST(XmlDrumMapReader, ReadsTheMapAndItsItems) {
       "      <item><int name=\"INote\" value=\"39\"/><string name=\"Name\" value=\"\"/></item>\n"
       "   </list>\n"
       "</DrumMap>\n";
-  XmlElement root;
   DrumMapInput map;
   std::string reason;
-  ASSERT_TRUE(ParseXml(text, XmlText::kBytes, root, reason)) << reason;
-  ASSERT_TRUE(ReadXmlDrumMap(root, map, reason)) << reason;
+  ASSERT_TRUE(ReadXmlDrumMap(text, ReadOptions(), map, reason)) << reason;
   EXPECT_EQ(map.mapName, "GM Map");
   EXPECT_EQ(NotesOf(map), (Notes{{36, "[C1]Bass Drum"}, {38, "Snare"}}));
 
-  ASSERT_TRUE(
-      ParseXml("<DrumMap><list name=\"Map\"><item><int name=\"INote\" value=\"-1\"/></item></list></DrumMap>",
-               XmlText::kBytes, root, reason));
-  EXPECT_FALSE(ReadXmlDrumMap(root, map, reason));
+  EXPECT_FALSE(ReadXmlDrumMap(
+      "<DrumMap><list name=\"Map\"><item><int name=\"INote\" value=\"-1\"/></item></list></DrumMap>",
+      ReadOptions(), map, reason));
   EXPECT_NE(reason.find("INote"), std::string::npos) << reason;
 }
 

@@ -43,11 +43,13 @@ TEST(Trust, ManyAttributesAreReadAndTwinsFound) {
   for (int i = 0; i < 100000; ++i) many += " a" + std::to_string(i) + "=\"x\"";
   std::string twin = many + " a5=\"y\"/>";
   many += "/>";
-  XmlElement root;
   std::string reason;
-  EXPECT_TRUE(ParseXml(many, XmlText::kBytes, root, reason)) << reason;
-  EXPECT_EQ(root.attributes.size(), 100000u);
-  EXPECT_FALSE(ParseXml(twin, XmlText::kBytes, root, reason));
+  XmlReader manyReader(many, XmlText::kBytes);
+  ASSERT_EQ(manyReader.Next(), XmlReader::kStart) << manyReader.Reason();
+  EXPECT_EQ(manyReader.AttributeCount(), 100000u);
+  EXPECT_TRUE(manyReader.Finish(reason)) << reason;
+  XmlReader twinReader(twin, XmlText::kBytes);
+  EXPECT_FALSE(twinReader.Finish(reason));
   EXPECT_NE(reason.find("the attribute 'a5' appears twice"), std::string::npos) << reason;
 }
 
