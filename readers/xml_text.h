@@ -1,6 +1,7 @@
-// Text that an XmlReader handed out, kept in the DrumMapInput read: a view
-// of the input's bytes stays a view, text the reader built (references
-// replaced) is copied into the input's own.
+// Text that an XmlReader handed out, kept in the DrumMapInput read. It is
+// copied into the input's own blocks of text (no allocation of its own)
+// even where it is a view of the bytes read: callers may drop the bytes
+// once the map is read.
 #pragma once
 
 #include <string_view>
@@ -8,17 +9,11 @@
 #include "codec/xml_reader.h"
 #include "model/drum_map_input.h"
 
-inline std::string_view KeepXmlText(DrumMapInput& map, const XmlReader& xml, std::string_view text) {
-  return xml.InInput(text) ? text : map.Keep(text);
+inline std::string_view KeepXmlText(DrumMapInput& map, const XmlReader&, std::string_view text) {
+  return map.Keep(text);
 }
 
-// Adds `note` named `name`; a name the reader built is kept only when the
-// entry is.
-inline void AddXmlNote(DrumMapInput& map, const XmlReader& xml, InputNote note, std::string_view name) {
-  if (xml.InInput(name) || name.empty()) {
-    note.name = name;
-    map.Add(note);
-  } else {
-    map.AddBuilt(note, name);
-  }
+// Adds `note` named `name`; the name is kept only when the entry is.
+inline void AddXmlNote(DrumMapInput& map, const XmlReader&, InputNote note, std::string_view name) {
+  map.AddBuilt(note, name);
 }
