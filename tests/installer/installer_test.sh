@@ -89,7 +89,26 @@ unixpath() {
   local drive=${1:0:1} rest=${1:2}
   echo "$prefix/dosdevices/${drive,,}:${rest//\\//}"
 }
-tool() { "$WINE" "$window_tool" "$@"; }
+# Runs window-tool. Wine itself can fail to start a program on a loaded
+# machine (seen in CI under wine64: exit 1 within milliseconds, before the
+# program ran). The tool creates the file named in WINDOW_TOOL_STARTED first
+# thing, so a run that left no such file never happened: it is tried again,
+# with what Wine said on standard error.
+tool() {
+  local mark err status attempt
+  mark=$(mktemp "$dir/tool-started.XXXXXX") err=$(mktemp "$dir/tool-err.XXXXXX")
+  for attempt in 1 2 3; do
+    rm -f "$mark"
+    status=0
+    WINDOW_TOOL_STARTED=$(winpath "$mark") "$WINE" "$window_tool" "$@" 2>"$err" || status=$?
+    if [ $status -eq 0 ] || [ -e "$mark" ]; then break; fi
+    echo "window-tool $1 did not start (exit $status, attempt $attempt): $(tr -d '\r' <"$err")" >&2
+    sleep 0.5
+  done
+  cat "$err" >&2
+  rm -f "$mark" "$err"
+  return $status
+}
 
 # Prints the key's values and subkeys; fails when it is missing. reg itself
 # can fail to start on a loaded machine (seen once in CI): a failure that

@@ -24,6 +24,9 @@
 // window (Setup's message boxes carry Setup's title); a message box is one so
 // titled, owned or not.
 // Exit status: 0 done, 1 timed out (one line on standard error), 2 usage.
+// With WINDOW_TOOL_STARTED naming a file, the tool first creates that file,
+// so that a caller can tell a failure of the tool from Wine failing to start
+// it.
 #include <windows.h>
 // After windows.h, which it needs.
 #include <shellapi.h>
@@ -105,6 +108,14 @@ int Usage() {
   return 2;
 }
 
+void MarkStarted() {
+  wchar_t path[MAX_PATH];
+  const DWORD length = GetEnvironmentVariableW(L"WINDOW_TOOL_STARTED", path, MAX_PATH);
+  if (length == 0 || length >= MAX_PATH) return;
+  HANDLE file = CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
+}
+
 }  // namespace
 
 // The argument `index` of this program's command line, as wide text (argv
@@ -121,10 +132,16 @@ int Run(std::wstring commandLine) {
   STARTUPINFOW startup = {};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process = {};
-  if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                      &process)) {
-    std::fprintf(stderr, "window-tool: cannot run %ls (error %lu)\n", commandLine.c_str(), GetLastError());
-    return 126;
+  // Wine now and then fails to lay out a new process's memory (seen under
+  // wine64: error 1359): such a start is tried again, up to three times.
+  for (int attempt = 1;; ++attempt) {
+    if (CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                       &process))
+      break;
+    const DWORD error = GetLastError();
+    std::fprintf(stderr, "window-tool: cannot run %ls (error %lu)\n", commandLine.c_str(), error);
+    if (attempt == 3 || error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return 126;
+    Sleep(500);
   }
   WaitForSingleObject(process.hProcess, INFINITE);
   DWORD status = 126;
@@ -146,6 +163,7 @@ int Hold(const std::wstring& path) {
 }
 
 int main(int argc, char** argv) {
+  MarkStarted();
   int arg = 1;
   if (arg + 1 < argc && std::strcmp(argv[arg], "--timeout") == 0) {
     const int seconds = std::atoi(argv[arg + 1]);
