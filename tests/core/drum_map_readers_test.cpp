@@ -571,6 +571,68 @@ TEST(NoteTableReader, ReadsRowsOfNoteAndName) {
   }
 }
 
+// The reader keeps no row: it finds the columns from a bit a column and
+// splits each row again from the text when it reads it. A quoted name
+// before the note, a name joined to the end, a row narrower than the
+// first, a header choosing between columns of notes, line numbers past
+// blank lines and a line without the separator after an open quote all
+// come out as when every field was kept.
+TEST(NoteTableReader, SplitsRowsAgainWithTheSameColumnsAndLines) {
+  const struct {
+    const char* what;
+    std::string text;
+    Notes notes;
+  } reads[] = {
+      {"unquoted name before the note", "\"a \"\"b\"\"\",36\n\"Tom\",38\n", {{36, "a \"b\""}, {38, "Tom"}}},
+      {"unquoted name joined to the end",
+       "36,\"a \"\"b\"\"\",c\n38,Snare\n",
+       {{36, "a \"b\", c"}, {38, "Snare"}}},
+      {"the header's note column",
+       "Value,Pitch,Name\n1,36,Kick\n2,38,Snare\n",
+       {{36, "Kick"}, {38, "Snare"}}},
+      {"a row narrower than the first", "Kick,36,37\nSnare,38\n", {{36, "Kick"}, {38, "Snare"}}},
+      {"another separator in the name", "36;x,1\n38;y,2\n", {{36, "x,1"}, {38, "y,2"}}},
+      {"three columns", "Kick;36;1\nSnare;38;2\nHat;42;3\n", {{36, "Kick"}, {38, "Snare"}, {42, "Hat"}}},
+  };
+  for (const auto& c : reads) {
+    SCOPED_TRACE(c.what);
+    DrumMapInput map;
+    std::string reason;
+    ASSERT_TRUE(ReadNoteTable(c.text, ReadOptions(), map, reason)) << reason;
+    EXPECT_EQ(NotesOf(map), c.notes);
+  }
+  const struct {
+    std::string text;
+    const char* reason;
+  } refusals[] = {
+      {"Note,Name\n\n36,Kick\n\nKick,x\n",
+       "line 5: a table of 3 rows and 2 columns (first row: Note, Name): no column holds a note (0-127 or a "
+       "name "
+       "such as C1 or D#2) in every row"},
+      {"36,Kick\n\n38,\"open\n", "line 3: a quoted field is not closed"},
+      {"36,Kick\n38,\"open\nno separator\n",
+       "not a table: no separator (TAB, semicolon or comma) on every line"},
+      {"1,2\n3,4\n",
+       "a table of 2 rows and 2 columns (first row: 1, 2): notes in column 1 but no column of names"},
+  };
+  for (const auto& c : refusals) {
+    SCOPED_TRACE(c.text);
+    DrumMapInput map;
+    std::string reason;
+    EXPECT_FALSE(ReadNoteTable(c.text, ReadOptions(), map, reason));
+    EXPECT_EQ(reason, c.reason);
+  }
+  // Rows of one width are a table even without notes; an open quote in
+  // the first row leaves no row to be one.
+  for (const auto& [text, table] : {std::pair<const char*, bool>{"a,b\nc,d\n", true},
+                                    {"a,b\nc,d,e\n", false},
+                                    {"x,\"open\n", false},
+                                    {"36,Kick\nx,\"open\n", true}}) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(LooksLikeNoteTable(text, 3), table);
+  }
+}
+
 // Every note keeps its number, notes outside the pads included; a note
 // named twice is warned about, never dropped silently; a note name in front
 // goes only when it is the note's own.
