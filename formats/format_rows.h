@@ -38,7 +38,11 @@ bool ReadNotes(std::string_view bytes, const ReadOptions& options, DrumMap& map,
     map.source.wellFormed = input.source.wellFormed;
     return false;
   }
+  // The names of the file's lists (a million, for some) moved, not copied.
+  std::vector<std::string> lists = std::move(input.source.lists);
+  input.source.lists.clear();
   map = NotesToMap(input, options, warnings);
+  map.source.lists = std::move(lists);
   return true;
 }
 
@@ -63,7 +67,8 @@ constexpr FormatHolds kReaperNoteNamesHolds{false, false, false, false, false,
                                             false, false, false, 0,     &ReaperNoteNamesLosses};
 constexpr FormatHolds kNamesOnly{};
 // The CSV table: a note and a name a row, no title.
-constexpr FormatHolds kTableHolds{false, false, false, false, false, false, false, false, 0, &NoteTableLosses, false};
+constexpr FormatHolds kTableHolds{false, false, false, false, false, false, false, false, 0, &NoteTableLosses,
+                                  false};
 constexpr FormatHolds kPitchListHolds{false, false, false, false, false,
                                       false, true,  true,  0,     &PitchListLosses};
 constexpr FormatHolds kInstrumentDefinitionsHolds{false, false, false, false, false,

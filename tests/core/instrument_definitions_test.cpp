@@ -206,6 +206,38 @@ TEST(InstrumentDefinitions, ListsAndInstruments) {
        ".Note Names\n[Top]\nBasedOn=base\n36=Own\n[BASE]\n38=First\n[Base]\n38=Second\n",
        {{36, "Own"}, {38, "First"}},
        {"3 note-name lists; 'Top', the first, is read (--show lists them, --list NAME reads another)"}},
+      // Sorted by their bytes, "KIT" comes before "kit"; the file's order
+      // decides.
+      {"a key's list in other case: the first in the file, not in sort order",
+       ".Note Names\n[kit]\n36=Lower\n[KIT]\n36=Upper\n.Instrument Definitions\n[D]\nDrum[*,*]=1\n"
+       "Key[*,*]=Kit\n",
+       {{36, "Lower"}},
+       {}},
+      {"a list of the name as written after two in other case",
+       ".Note Names\n[KIT]\n36=Upper\n[kit]\n36=Lower\n[Kit]\n36=Exact\n[Kit]\n36=Again\n.Instrument "
+       "Definitions\n[D]\nDrum[*,*]=1\nKey[*,*]=Kit\n",
+       {{36, "Exact"}},
+       {}},
+      // A list's lines are found again after its own, whatever ends them.
+      {"a base's lines after lines ended by CR alone",
+       ".Note Names\r[Top]\rBasedOn=Base\r36=Own\n[Base]\r\nx=Y\r38=Snare\r",
+       {{36, "Own"}, {38, "Snare"}},
+       {"line 6: x is not a note number 0-127; the line is skipped"}},
+      // Only the file's first line may begin with a byte-order mark.
+      {"a byte-order mark on a later line: no list there",
+       ".Note Names\n[Top]\n\xEF\xBB\xBF[X]\n36=Kick\n",
+       {{36, "Kick"}},
+       {}},
+      {"a Drum= line after a section line is no instrument's",
+       ".Instrument Definitions\n[D]\nKey[*,*]=Kit\n.Note Names\nDrum[*,*]=1\n[Kit]\n36=Kick\n",
+       {{36, "Kick"}},
+       {"no instrument is a drum instrument; the first note-name list, 'Kit', is read (--list picks "
+        "another)"}},
+      {"an empty entry that hides its base's name, and its line",
+       ".Note Names\n[Top]\n36=\nBasedOn=Base\n[Base]\n36=Kick\n.Instrument Definitions\n[D]\n"
+       "Drum[*,*]=1\nKey[*,*]=Top\n",
+       {},
+       {"line 3: note 36 is empty in 'Top', which hides the name \"Kick\" of its base list 'Base'"}},
       {"no drum instrument: the first list, said",
        ".Note Names\n[First]\n36=Kick\n[Second]\n38=Snare\n.Instrument "
        "Definitions\n[Synth]\nPatch[*]=0..127\n",
@@ -223,6 +255,26 @@ TEST(InstrumentDefinitions, ListsAndInstruments) {
     for (const auto& [note, name] : c.names) EXPECT_EQ(NameOf(read, note), name) << note;
     EXPECT_EQ(Named(read), static_cast<int>(c.names.size()));
     EXPECT_EQ(read.warnings, c.warnings);
+  }
+}
+
+// --list: the first list of the name as written, else the first of the
+// name in other case, among lists of the same name and others.
+TEST(InstrumentDefinitions, ListNamedByOption) {
+  const std::string bytes =
+      ".Note Names\n[A]\n36=A1\n[Kit]\n36=Kit\n[A]\n36=A2\n[kit]\n36=kit\n[Kit]\n36=Kit again\n"
+      ".Patch Names\n[B]\n36=Patch\n.Note Names\n[B]\n36=B\n";
+  const struct {
+    const char* list;
+    const char* name;  // of note 36
+  } cases[] = {{"kit", "kit"}, {"Kit", "Kit"}, {"KIT", "Kit"}, {"a", "A1"}, {"B", "B"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.list);
+    ReadResult read;
+    std::string reason;
+    ASSERT_TRUE(ReadText(bytes, read, reason, c.list)) << reason;
+    EXPECT_EQ(NameOf(read, 36), c.name);
+    EXPECT_EQ(read.map.source.lists, (std::vector<std::string>{"A", "Kit", "kit", "B"}));
   }
 }
 
