@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "codec/case_fold.h"
+#include "codec/input_limit.h"
 #include "codec/lines.h"
 #include "codec/utf8_conversion.h"
 #include "model/name_text.h"
@@ -356,6 +357,14 @@ bool ReadInstrumentDefinitions(std::string_view text, const ReadOptions& options
                                std::string& reason) {
   map = DrumMapInput();
   map.prefix = NotePrefix::kBracketed;
+  // Places in the text are 32-bit; the conversion refuses anything near that
+  // long before a reader sees it.
+  static_assert(kInputFileMaxBytes < 0xFFFFFFFFu, "places in the text are 32-bit");
+  if (text.size() > kInputFileMaxBytes) {
+    reason =
+        "larger than " + std::to_string(kInputFileMaxBytes / (1024 * 1024)) + " MiB, more than any drum map";
+    return false;
+  }
   // The lines as InputLines reads them: past a UTF-8 byte-order mark.
   const bool utf8 = text.substr(0, 3) == "\xEF\xBB\xBF";
   const std::string_view body = utf8 ? text.substr(3) : text;
