@@ -4,7 +4,7 @@
 #include <new>
 
 #include "server/export_run.h"
-#include "server/module.h"
+#include "server/module_state.h"
 
 DrumMapWizard* DrumMapWizard::Create(IUnknown* outer) { return new (std::nothrow) DrumMapWizard(outer); }
 

@@ -1,30 +1,14 @@
 // The module's entry points: DllMain and the four COM server exports.
-#include "server/module.h"
-
 #include <objbase.h>
 #include <olectl.h>
 
-#include <atomic>
-
 #include "server/guids.h"
+#include "server/module_state.h"
 #include "server/registration.h"
 #include "server/wizard_factory.h"
 
-namespace {
-
-std::atomic<HINSTANCE> moduleInstance{nullptr};
-std::atomic<LONG> liveObjects{0};
-
-}  // namespace
-
-HINSTANCE ModuleInstance() { return moduleInstance.load(); }
-
-void CountObjectCreated() { ++liveObjects; }
-void CountObjectDestroyed() { --liveObjects; }
-LONG LiveObjectCount() { return liveObjects.load(); }
-
 extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD /*reason*/, LPVOID /*reserved*/) {
-  moduleInstance = instance;
+  SetModuleInstance(instance);
   return TRUE;
 }
 

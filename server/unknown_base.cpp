@@ -1,6 +1,6 @@
 #include "server/unknown_base.h"
 
-#include "server/module.h"
+#include "server/module_state.h"
 
 UnknownBase::UnknownBase(IUnknown* outer) : owner_(outer != nullptr ? outer : Identity()) {
   CountObjectCreated();
